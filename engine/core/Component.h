@@ -1,0 +1,103 @@
+// A component: one behaviour attached to exactly one scene object, owned by it.
+//
+// Callbacks, in the order the world runs them (World::RunFrame is the one
+// dispatcher; see architecture.md):
+//   OnCreate     once, when the object is first active in its hierarchy
+//                (at load, instantiation, or the first switch-on of an object
+//                that started switched off); runs even if the component is off.
+//   OnSwitchOn   after OnCreate, and whenever the component becomes live
+//                (object on in hierarchy and component enabled).
+//   OnFirstRun   once, at the start of the next frame's update phase, before
+//                any OnFrame of that frame; only while live.
+//   OnFrame      every frame while live, after first run.
+//   OnLateFrame  every frame while live, after routines and tweens (camera
+//                follow, layout).
+//   OnSwitchOff  whenever it stops being live; destroying a live object runs
+//                OnSwitchOff, then OnDestroyed.
+//   OnDestroyed  once, at the end of the frame the object or component was
+//                destroyed in (only for components that were created).
+//   OnQuit       once when the app quits.
+// Physics and input deliver OnTriggerEntered/Left, OnContact and OnTap during
+// the fixed-step phase.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+
+namespace jp {
+
+class Object;
+class World;
+class Routine;
+class Log;
+
+using RoutineId = std::uint64_t;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Object& GetObject() const { return *object_; }
+  World& GetWorld() const;
+  Log& GetLog() const;
+  const LifeToken& Life() const { return life_; }
+
+  // The component's own switch. Live = own switch on and object on in hierarchy.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsLive() const;
+  bool IsCreated() const { return created_; }
+  bool HasFirstRun() const { return firstRunDone_; }
+
+  // Waiting routines owned by this component: run at once up to the first wait,
+  // end for good when the object is switched off or destroyed.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Delayed calls in game time, cancelled when this component is destroyed. They
+  // keep running while the object is switched off. A delay of 0 runs next frame.
+  void Invoke(std::string_view name, float delay, std::function<void()> call);
+  void InvokeRepeating(std::string_view name, float delay, float interval, std::function<void()> call);
+  void CancelInvoke(std::string_view name);  // all delayed calls of that name
+  void CancelInvoke();                      // all of this component's delayed calls
+  bool IsInvoking(std::string_view name) const;
+
+  // Lifecycle callbacks (see the order above).
+  virtual void OnCreate() {}
+  virtual void OnSwitchOn() {}
+  virtual void OnFirstRun() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnSwitchOff() {}
+  virtual void OnDestroyed() {}
+  virtual void OnQuit() {}
+  // Physics and input callbacks; `other` is the other object of the pair.
+  virtual void OnTriggerEntered(Object& other) { (void)other; }
+  virtual void OnTriggerLeft(Object& other) { (void)other; }
+  virtual void OnContact(Object& other) { (void)other; }
+  virtual void OnTap() {}
+
+ private:
+  friend class Object;
+  friend class World;
+
+  Object* object_ = nullptr;  // set when added; the object owns this component
+  LifeToken life_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool firstRunDone_ = false;
+  bool firstRunQueued_ = false;
+  bool switchedOn_ = false;   // OnSwitchOn ran and OnSwitchOff has not yet
+  bool destroyRequested_ = false;
+  std::int32_t frameSlot_ = -1;  // index in the world's every-frame list, -1 when not in it
+};
+
+}  // namespace jp

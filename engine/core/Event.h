@@ -1,0 +1,60 @@
+// Scene events: ordered lists of calls set up in a scene file or in code.
+//
+// A call names a target component, one of its event-callable operations and one
+// fixed argument. A call may instead take the value the event is fired with
+// (a slider passes its new value, a toggle its state).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace jp {
+
+class Component;
+class Log;
+
+// None, bool, int, float or string.
+using Argument = std::variant<std::monostate, bool, int, float, std::string>;
+
+std::string ArgumentText(const Argument& argument);
+
+struct EventCall {
+  using Invoker = std::function<void(Component& target, const Argument& argument)>;
+
+  Ref<Component> target;  // empty when the target is gone: the call is skipped with a warning
+  std::string operation;  // operation name, for messages
+  Argument argument;      // the fixed argument
+  bool useFiredValue = false;  // pass the value given to Fire() instead of `argument`
+  Invoker invoke;         // bound by the scene loader or by code
+};
+
+class SceneEvent {
+ public:
+  void AddCall(EventCall call) { calls_.push_back(std::move(call)); }
+  // A listener added in code; returns a token for RemoveListener.
+  int AddListener(std::function<void(const Argument&)> listener);
+  void RemoveListener(int token);
+  void Clear();
+
+  // Performs the calls in their order, then the code listeners. `log` (may be
+  // null) receives a warning for a call whose target has gone.
+  void Fire(Log* log = nullptr, const Argument& value = {}) const;
+
+  const std::vector<EventCall>& Calls() const { return calls_; }
+  bool Empty() const { return calls_.empty() && listeners_.empty(); }
+
+ private:
+  struct Listener {
+    int token;
+    std::function<void(const Argument&)> fn;
+  };
+  std::vector<EventCall> calls_;
+  std::vector<Listener> listeners_;
+  int nextToken_ = 1;
+};
+
+}  // namespace jp

@@ -1,0 +1,139 @@
+// A scene object: name, tag, on/off switch, transform, children and components.
+//
+// Objects are owned by their scene (roots) or their parent (children); the
+// object owns its components. Keep Refs, not raw pointers, across frames.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace jp {
+
+class Scene;
+class World;
+
+class Object {
+ public:
+  explicit Object(std::string name = "Object");
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object();
+
+  const LifeToken& Life() const { return life_; }
+  World* GetWorld() const { return world_; }
+  Scene* GetScene() const { return scene_; }
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  // --- switch ---
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Switches this object; callbacks run at once for the subtree whose state changes.
+  void SetActive(bool on);
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+  // --- hierarchy ---
+  Object* Parent() const { return parent_; }
+  std::size_t ChildCount() const { return children_.size(); }
+  Object* Child(std::size_t index) const;  // nullptr when out of range
+  // Finds a descendant by a '/'-separated path of names ("Panel/Play").
+  Object* Find(std::string_view path) const;
+  // Path from the scene root: "Canvas/GamePlay/PathOnButton".
+  std::string Path() const;
+  // Moves this object under `parent` (nullptr: to its scene's roots), keeping its
+  // world position, rotation and scale when `keepWorld` is true.
+  void SetParent(Object* parent, bool keepWorld = true);
+  // Adds a detached child (built by a template or code) without running callbacks;
+  // for building trees before they are attached to a world.
+  Object& AddChildDetached(std::unique_ptr<Object> child);
+  int SiblingIndex() const;
+
+  // --- transform (local values relative to the parent) ---
+  glm::vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  glm::quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  glm::vec3 LocalEulerAngles() const;  // degrees, in [0, 360)
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;  // world rotation in degrees
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 Forward() const;  // world +Z of this object
+  glm::vec3 Right() const;    // world +X
+  glm::vec3 Up() const;       // world +Y
+  void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
+
+  // --- components ---
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    AttachComponent(std::move(component));
+    return ref;
+  }
+  // Adds a component built elsewhere (the scene loader); callbacks run when live.
+  Component& AttachComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  std::size_t ComponentCount() const { return components_.size(); }
+  Component* ComponentAt(std::size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+ private:
+  friend class World;
+  friend class Scene;
+  friend class Component;
+
+  void SetWorldRecursive(World* world, Scene* scene);
+
+  LifeToken life_;
+  World* world_ = nullptr;   // null while detached (a template being built)
+  Scene* scene_ = nullptr;
+  Object* parent_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // true only while attached to a world and on
+  bool destroyRequested_ = false;
+  bool keepAcrossLoads_ = false;
+};
+
+}  // namespace jp
