@@ -19,16 +19,16 @@ glm::vec3 WrapDegrees(glm::vec3 d) {
   return d;
 }
 
-// Euler degrees applied Z, then X, then Y (yaw last), the usual order for a
-// Y-up world: a yaw never tilts the object.
-glm::quat FromEuler(const glm::vec3& degrees) {
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-glm::vec3 ToEuler(const glm::quat& q) {
-  // Inverse of FromEuler (Y * X * Z).
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  // Inverse of EulerToQuat (Y * X * Z).
   const glm::mat3 m = glm::mat3_cast(q);
   const float sx = -m[2][1];
   float x, y, z;
@@ -43,7 +43,6 @@ glm::vec3 ToEuler(const glm::quat& q) {
   }
   return WrapDegrees(glm::degrees(glm::vec3(x, y, z)));
 }
-}  // namespace
 
 Object::Object(std::string n) : name(std::move(n)) {}
 
@@ -145,8 +144,8 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
   if (world_ && wasOn != nowOn) world_->OnObjectSwitched(*this, nowOn);
 }
 
-glm::vec3 Object::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Object::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+glm::vec3 Object::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Object::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
 
 glm::mat4 Object::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition_);
@@ -174,8 +173,8 @@ void Object::SetRotation(const glm::quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
-glm::vec3 Object::EulerAngles() const { return ToEuler(Rotation()); }
-void Object::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Object::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Object::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 glm::vec3 Object::LossyScale() const {
   return parent_ ? parent_->LossyScale() * localScale_ : localScale_;

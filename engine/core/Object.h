@@ -19,6 +19,11 @@ namespace jp {
 class Scene;
 class World;
 
+// Euler degrees applied Z, then X, then Y (yaw last), the usual order for a Y-up
+// world: a yaw never tilts the object. QuatToEuler gives degrees in [0, 360).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
 class Object {
  public:
   explicit Object(std::string name = "Object");
