@@ -27,7 +27,31 @@ struct SequenceItem {
   std::function<void()> callback;
 };
 
-// One tween or sequence. The fields read every frame come first.
+// What a tween needs only at its start, at its end, by id, or for its kind.
+struct Cold {
+  glm::vec4 end{0};  // as given; a relative end is added to `from` when the tween starts
+  std::weak_ptr<const void> linkLife;
+  std::function<void(float)> setFloat;
+  std::function<void(const glm::vec4&)> setVector;
+  // Jump: x height, y jumps. Shake: x vibrato (per second), y randomness (degrees), z fade out (0/1), w points.
+  glm::vec4 params{0};
+  std::uint64_t seed = 0;  // shake directions
+
+  // Sequences.
+  std::int64_t loop = 0;     // the loop the playhead is in
+  double head = -1;          // playhead on the timeline; -1 before its first visit
+  double timeline = 0;       // one loop, seconds
+  double lastStart = 0;      // where Join puts the next tween
+  std::vector<SequenceItem> items;
+  std::uint32_t parent = kNone;  // the sequence driving this tween
+
+  std::function<float()> getFloat;
+  std::function<glm::vec4()> getVector;
+  std::function<void()> onStart, onUpdate, onComplete;
+  std::string id;
+};
+
+// One tween or sequence: what every frame reads, packed together.
 struct Slot {
   std::uint32_t generation = 1;
   std::uint32_t epoch = 0;  // bumped by restart, complete and kill: a callback that did one stops its caller
@@ -40,31 +64,12 @@ struct Slot {
   float delay = 0;         // seconds
   float duration = 0;      // seconds, one loop
   double elapsed = 0;      // seconds since the (re)start, delay included
+  double perSecond = 0;    // 1 / duration (0 for an instant tween): loops per second
   glm::vec4 from{0}, to{0};
-  glm::vec4 end{0};        // as given; a relative end is added to `from` when the tween starts
   void* target = nullptr;  // Object for the transform kinds, the owner Component for the owned kinds
   float* value = nullptr;  // FloatRef
   std::weak_ptr<const void> targetLife;
-  std::weak_ptr<const void> linkLife;
-  std::function<void(float)> setFloat;
-  std::function<void(const glm::vec4&)> setVector;
-  // Jump: x height, y jumps. Shake: x vibrato (per second), y randomness (degrees), z fade out (0/1), w points.
-  glm::vec4 params{0};
-  std::uint64_t seed = 0;  // shake directions
-
-  // Sequences.
-  std::int64_t loop = 0;   // the loop the playhead is in
-  double head = -1;        // playhead on the timeline; -1 before its first visit
-  double timeline = 0;     // one loop, seconds
-  double lastStart = 0;    // where Join puts the next tween
-  std::vector<SequenceItem> items;
-  std::uint32_t parent = kNone;  // the sequence driving this tween
-
-  // Read once, or by id.
-  std::function<float()> getFloat;
-  std::function<glm::vec4()> getVector;
-  std::function<void()> onStart, onUpdate, onComplete;
-  std::string id;
+  Cold* cold = nullptr;    // its partner in the chunk, set once
 
   void PrepareForUse(Kind k) {
     state = State::Active;
@@ -74,28 +79,29 @@ struct Slot {
     flags = kAutoKill;
     loops = 1;
     delay = duration = 0;
-    elapsed = 0;
-    from = to = end = params = glm::vec4(0);
+    elapsed = perSecond = 0;
+    from = to = glm::vec4(0);
     target = nullptr;
     value = nullptr;
-    seed = 0;
-    loop = 0;
-    head = -1;
-    timeline = lastStart = 0;
-    parent = kNone;
+    cold->end = cold->params = glm::vec4(0);
+    cold->seed = 0;
+    cold->loop = 0;
+    cold->head = -1;
+    cold->timeline = cold->lastStart = 0;
+    cold->parent = kNone;
   }
   // Drops what the tween held; capacities stay for the next use.
   void Release() {
     state = State::Free;
     targetLife.reset();
-    linkLife.reset();
-    setFloat = nullptr;
-    setVector = nullptr;
-    getFloat = nullptr;
-    getVector = nullptr;
-    onStart = onUpdate = onComplete = nullptr;
-    id.clear();
-    items.clear();
+    cold->linkLife.reset();
+    cold->setFloat = nullptr;
+    cold->setVector = nullptr;
+    cold->getFloat = nullptr;
+    cold->getVector = nullptr;
+    cold->onStart = cold->onUpdate = cold->onComplete = nullptr;
+    cold->id.clear();
+    cold->items.clear();
   }
 };
 
@@ -104,14 +110,37 @@ struct Slot {
 using namespace tween_detail;
 
 struct Tweens::Chunk {
+  Chunk() {
+    for (std::uint32_t i = 0; i < kChunkSize; ++i) slots[i].cold = &colds[i];
+  }
   Slot slots[kChunkSize];
+  Cold colds[kChunkSize];
 };
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// The per-frame helpers are worth inlining into the update loop.
+#if defined(__GNUC__)
+#define JP_TWEEN_HOT [[gnu::always_inline]] inline
+#else
+#define JP_TWEEN_HOT inline
+#endif
+
 bool IsTransformKind(Kind k) { return k <= Kind::Shake; }
+
+void SetDuration(Slot& s, float seconds) {
+  s.duration = std::max(0.0f, seconds);
+  s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0.0;
+}
+
+// Whether the tween's target, owner and link are all still there.
+inline bool Alive(const Slot& s) {
+  if ((s.flags & kHasTarget) && s.targetLife.expired()) return false;
+  if ((s.flags & kHasLink) && s.cold->linkLife.expired()) return false;
+  return true;
+}
 
 std::uint64_t SplitMix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -123,19 +152,19 @@ std::uint64_t SplitMix(std::uint64_t x) {
 // Shake point i of n: 0 at both ends, each direction roughly the reverse of the last.
 glm::vec3 ShakePoint(const Slot& s, int i, int n) {
   if (i <= 0 || i >= n) return glm::vec3(0);
-  const std::uint64_t h = SplitMix(s.seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(i)));
+  const std::uint64_t h = SplitMix(s.cold->seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(i)));
   const float r1 = static_cast<float>(h >> 40) / 16777216.0f;              // [0, 1)
   const float r2 = static_cast<float>((h >> 16) & 0xFFFFFFu) / 16777216.0f;  // [0, 1)
-  const float spread = glm::radians(std::clamp(s.params.y, 0.0f, 180.0f));
+  const float spread = glm::radians(std::clamp(s.cold->params.y, 0.0f, 180.0f));
   const float turn = static_cast<float>(i) * kPi + (r1 - 0.5f) * spread;
   const float tilt = (r2 - 0.5f) * spread;
   const glm::vec3 dir(std::cos(tilt) * std::cos(turn), std::sin(tilt), std::cos(tilt) * std::sin(turn));
-  const float decay = s.params.z > 0 ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
-  return glm::vec3(s.end) * dir * decay;
+  const float decay = s.cold->params.z > 0 ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
+  return glm::vec3(s.cold->end) * dir * decay;
 }
 
 glm::vec3 ShakeOffset(const Slot& s, float e) {
-  const int n = std::max(2, static_cast<int>(s.params.w));
+  const int n = std::max(2, static_cast<int>(s.cold->params.w));
   const float x = e * static_cast<float>(n);
   const int i = std::min(static_cast<int>(x), n - 1);
   return glm::mix(ShakePoint(s, i, n), ShakePoint(s, i + 1, n), x - static_cast<float>(i));
@@ -161,7 +190,7 @@ bool TweenHandle::IsPlaying() const {
   const Slot* s = LiveSlot();
   if (!s || (s->flags & (kPaused | kComplete))) return false;
   if (!(s->flags & kNested)) return true;
-  const Slot& parent = owner_->At(s->parent);
+  const Slot& parent = owner_->At(s->cold->parent);
   return parent.state == State::Active && !(parent.flags & (kPaused | kComplete));
 }
 
@@ -212,7 +241,7 @@ void TweenHandle::DoSetLoops(int count, LoopType type) {
 }
 
 void TweenHandle::DoSetId(std::string_view id) {
-  if (Slot* s = LiveSlot()) s->id.assign(id.data(), id.size());
+  if (Slot* s = LiveSlot()) s->cold->id.assign(id.data(), id.size());
 }
 
 void TweenHandle::DoSetFlag(std::uint16_t flag, bool on) {
@@ -221,7 +250,7 @@ void TweenHandle::DoSetFlag(std::uint16_t flag, bool on) {
 
 void TweenHandle::DoSetLink(const Component& link) {
   if (Slot* s = LiveSlot()) {
-    s->linkLife = link.Life().Watch();
+    s->cold->linkLife = link.Life().Watch();
     s->flags |= kHasLink;
   }
 }
@@ -231,7 +260,7 @@ void TweenHandle::DoSetCallback(int which, std::function<void()> fn) {
   if (!s) return;
   const std::uint16_t flag = static_cast<std::uint16_t>(kOnStart << which);
   s->flags = fn ? (s->flags | flag) : (s->flags & ~flag);
-  std::function<void()>& slot = which == 0 ? s->onStart : which == 1 ? s->onUpdate : s->onComplete;
+  std::function<void()>& slot = which == 0 ? s->cold->onStart : which == 1 ? s->cold->onUpdate : s->cold->onComplete;
   slot = std::move(fn);
 }
 
@@ -272,7 +301,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
 
 float Sequence::Duration() const {
   const Slot* s = LiveSlot();
-  return s ? static_cast<float>(s->timeline) : 0.0f;
+  return s ? static_cast<float>(s->cold->timeline) : 0.0f;
 }
 
 // ---------------------------------------------------------------------------
@@ -313,6 +342,8 @@ std::uint32_t Tweens::Allocate(std::uint8_t kind) {
 
 // Frees the slots killed since the last call, keeping the others in the order they were made.
 void Tweens::Compact() {
+  if (dead_ == 0) return;
+  dead_ = 0;
   std::size_t out = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::uint32_t index = order_[i];
@@ -334,14 +365,10 @@ std::size_t Tweens::ActiveCount() const {
   return n;
 }
 
-bool Tweens::TargetAlive(const Slot& s) const {
-  if ((s.flags & kHasTarget) && s.targetLife.expired()) return false;
-  if ((s.flags & kHasLink) && s.linkLife.expired()) return false;
-  return true;
-}
+bool Tweens::TargetAlive(const Slot& s) const { return Alive(s); }
 
 bool Tweens::AnyChildAlive(const Slot& s) const {
-  for (const SequenceItem& item : s.items) {
+  for (const SequenceItem& item : s.cold->items) {
     if (item.child == kNone) continue;
     const Slot& c = At(item.child);
     if (c.generation == item.generation && c.state == State::Active && TargetAlive(c)) return true;
@@ -366,8 +393,8 @@ Tween Tweens::MakeObjectTween(std::uint8_t kind, Object& target, const glm::vec4
   s.target = &target;
   s.targetLife = target.Life().Watch();
   s.flags |= kHasTarget;
-  s.end = end;
-  s.duration = std::max(0.0f, duration);
+  s.cold->end = end;
+  SetDuration(s, duration);
   return Tween(this, index, s.generation);
 }
 
@@ -377,8 +404,8 @@ Tween Tweens::MakeOwnedTween(std::uint8_t kind, const Component& owner, const gl
   s.target = const_cast<Component*>(&owner);
   s.targetLife = owner.Life().Watch();
   s.flags |= kHasTarget;
-  s.end = end;
-  s.duration = std::max(0.0f, duration);
+  s.cold->end = end;
+  SetDuration(s, duration);
   return Tween(this, index, s.generation);
 }
 
@@ -408,7 +435,7 @@ Tween Tweens::Scale(Object& target, float end, float duration) { return Scale(ta
 
 Tween Tweens::Jump(Object& target, const glm::vec3& end, float height, int jumps, float duration) {
   Tween t = MakeObjectTween(JP_KIND(Jump), target, glm::vec4(end, 0), duration);
-  At(t.index_).params = glm::vec4(height, static_cast<float>(std::max(1, jumps)), 0, 0);
+  At(t.index_).cold->params = glm::vec4(height, static_cast<float>(std::max(1, jumps)), 0, 0);
   return t;
 }
 
@@ -416,8 +443,8 @@ Tween Tweens::ShakeRotation(Object& target, float duration, const glm::vec3& str
                             float randomness, bool fadeOut) {
   Tween t = MakeObjectTween(JP_KIND(Shake), target, glm::vec4(strength, 0), duration);
   Slot& s = At(t.index_);
-  s.params = glm::vec4(static_cast<float>(std::max(1, vibrato)), randomness, fadeOut ? 1.0f : 0.0f, 0);
-  s.seed = (static_cast<std::uint64_t>(world_.random.Range(0, INT_MAX)) << 32) ^
+  s.cold->params = glm::vec4(static_cast<float>(std::max(1, vibrato)), randomness, fadeOut ? 1.0f : 0.0f, 0);
+  s.cold->seed = (static_cast<std::uint64_t>(world_.random.Range(0, INT_MAX)) << 32) ^
            static_cast<std::uint64_t>(world_.random.Range(0, INT_MAX));
   return t;
 }
@@ -431,8 +458,8 @@ Tween Tweens::Float(const Component& owner, std::function<float()> get, std::fun
                     float duration) {
   Tween t = MakeOwnedTween(JP_KIND(FloatFn), owner, glm::vec4(end, 0, 0, 0), duration);
   Slot& s = At(t.index_);
-  s.getFloat = std::move(get);
-  s.setFloat = std::move(set);
+  s.cold->getFloat = std::move(get);
+  s.cold->setFloat = std::move(set);
   return t;
 }
 
@@ -446,8 +473,8 @@ Tween Tweens::Color(const Component& owner, std::function<glm::vec4()> get,
                     std::function<void(const glm::vec4&)> set, const glm::vec4& end, float duration) {
   Tween t = MakeOwnedTween(JP_KIND(Vector4Fn), owner, end, duration);
   Slot& s = At(t.index_);
-  s.getVector = std::move(get);
-  s.setVector = std::move(set);
+  s.cold->getVector = std::move(get);
+  s.cold->setVector = std::move(set);
   return t;
 }
 
@@ -513,19 +540,19 @@ void Tweens::AddToSequence(std::uint32_t seq, std::uint32_t generation, const Tw
   const double length = c->delay + static_cast<double>(c->duration) * c->loops;
   double start = 0;
   if (mode == 0) {
-    start = s->timeline;
-    s->lastStart = start;
+    start = s->cold->timeline;
+    s->cold->lastStart = start;
   } else if (mode == 1) {
-    start = s->lastStart;
+    start = s->cold->lastStart;
   } else {
     start = std::max(0.0f, at);
-    s->lastStart = start;
+    s->cold->lastStart = start;
   }
   c->flags = static_cast<std::uint16_t>((c->flags | kNested) & ~kPaused);
-  c->parent = seq;
+  c->cold->parent = seq;
   c->elapsed = 0;
-  s->items.push_back({start, length, tween.index_, tween.generation_, {}});
-  s->timeline = std::max(s->timeline, start + length);
+  s->cold->items.push_back({start, length, tween.index_, tween.generation_, {}});
+  s->cold->timeline = std::max(s->cold->timeline, start + length);
   s->flags |= kHadChildren;
 }
 
@@ -537,9 +564,9 @@ void Tweens::AddCallback(std::uint32_t seq, std::uint32_t generation, float at, 
     world_.log.Warning("tween sequence: a sequence cannot change once it has started; the callback is dropped");
     return;
   }
-  const double when = append ? s->timeline : std::max(0.0f, at);
-  s->items.push_back({when, 0, kNone, 0, std::move(fn)});
-  s->timeline = std::max(s->timeline, when);
+  const double when = append ? s->cold->timeline : std::max(0.0f, at);
+  s->cold->items.push_back({when, 0, kNone, 0, std::move(fn)});
+  s->cold->timeline = std::max(s->cold->timeline, when);
 }
 
 void Tweens::ShiftSequence(std::uint32_t seq, std::uint32_t generation, float seconds, bool prepend) {
@@ -551,10 +578,10 @@ void Tweens::ShiftSequence(std::uint32_t seq, std::uint32_t generation, float se
   }
   const double d = std::max(0.0f, seconds);
   if (prepend) {
-    for (SequenceItem& item : s->items) item.at += d;
-    s->lastStart += d;
+    for (SequenceItem& item : s->cold->items) item.at += d;
+    s->cold->lastStart += d;
   }
-  s->timeline += d;
+  s->cold->timeline += d;
 }
 
 // ---------------------------------------------------------------------------
@@ -577,30 +604,30 @@ void Tweens::Capture(Slot& s) {
     case Kind::Shake: {
       const glm::quat q = o->LocalRotation();
       s.from = glm::vec4(q.x, q.y, q.z, q.w);
-      s.params.w = std::max(2.0f, std::round(s.params.x * s.duration));
+      s.cold->params.w = std::max(2.0f, std::round(s.cold->params.x * s.duration));
       break;
     }
     case Kind::FloatRef: s.from = glm::vec4(*s.value, 0, 0, 0); break;
-    case Kind::FloatFn: s.from = glm::vec4(s.getFloat ? s.getFloat() : 0.0f, 0, 0, 0); break;
-    case Kind::Vector4Fn: s.from = s.getVector ? s.getVector() : glm::vec4(0); break;
+    case Kind::FloatFn: s.from = glm::vec4(s.cold->getFloat ? s.cold->getFloat() : 0.0f, 0, 0, 0); break;
+    case Kind::Vector4Fn: s.from = s.cold->getVector ? s.cold->getVector() : glm::vec4(0); break;
     case Kind::Sequence: break;
   }
-  s.to = (s.flags & kRelative) ? s.from + s.end : s.end;
+  s.to = (s.flags & kRelative) ? s.from + s.cold->end : s.cold->end;
   s.flags |= kCaptured;
 }
 
 // Writes the value at `t` seconds into the tween (after its delay). True when t is at or past its end.
-bool Tweens::Sample(Slot& s, double t) {
-  const double d = s.duration;
+JP_TWEEN_HOT bool Tweens::Sample(Slot& s, double t) {
+  const double cycles = t * s.perSecond;  // loops played so far, with the fraction of the current one
   std::int64_t k = 0;
   double u = 1;
   bool done = false;
-  if (d <= 0 || (s.loops > 0 && t >= d * s.loops)) {
+  if (s.perSecond <= 0 || (s.loops > 0 && cycles >= s.loops)) {
     done = true;
     k = s.loops > 0 ? s.loops - 1 : 0;
   } else {
-    k = static_cast<std::int64_t>(std::floor(t / d));
-    u = std::clamp((t - static_cast<double>(k) * d) / d, 0.0, 1.0);
+    k = static_cast<std::int64_t>(cycles);  // t >= 0: truncation is floor
+    u = cycles - static_cast<double>(k);
   }
   const double p = (s.loopType == LoopType::Yoyo && (k & 1)) ? 1 - u : u;
   Apply(s, EaseAt(s.ease, static_cast<float>(p)),
@@ -608,25 +635,28 @@ bool Tweens::Sample(Slot& s, double t) {
   return done;
 }
 
-void Tweens::Apply(Slot& s, float eased, float increments) {
-  const glm::vec4 v = s.from + (s.to - s.from) * (eased + increments);
+JP_TWEEN_HOT void Tweens::Apply(Slot& s, float eased, float increments) {
+  const float f = eased + increments;
   Object* o = static_cast<Object*>(s.target);
+  // Each kind computes only the components it uses: this runs for every tween every frame.
+  const auto v3 = [&s, f] { return glm::vec3(s.from) + (glm::vec3(s.to) - glm::vec3(s.from)) * f; };
+  const auto v1 = [&s, f] { return s.from.x + (s.to.x - s.from.x) * f; };
   switch (s.kind) {
-    case Kind::Move: o->SetPosition(glm::vec3(v)); break;
+    case Kind::Move: o->SetPosition(v3()); break;
     case Kind::MoveY: {
       glm::vec3 p = o->Position();
-      p.y = v.x;
+      p.y = v1();
       o->SetPosition(p);
       break;
     }
-    case Kind::LocalMove: o->SetLocalPosition(glm::vec3(v)); break;
-    case Kind::LocalRotate: o->SetLocalEulerAngles(glm::vec3(v)); break;
-    case Kind::Scale: o->SetLocalScale(glm::vec3(v)); break;
+    case Kind::LocalMove: o->SetLocalPosition(v3()); break;
+    case Kind::LocalRotate: o->SetLocalEulerAngles(v3()); break;
+    case Kind::Scale: o->SetLocalScale(v3()); break;
     case Kind::Jump: {
-      const float along = eased * s.params.y;  // jumps completed so far, with the fraction of the current one
-      const float f = along - std::floor(along);
-      glm::vec3 p(v);
-      p.y += s.params.x * 4 * f * (1 - f);
+      const float along = eased * s.cold->params.y;  // jumps completed so far, with the fraction of the current one
+      const float arc = along - std::floor(along);
+      glm::vec3 p = v3();
+      p.y += s.cold->params.x * 4 * arc * (1 - arc);
       o->SetPosition(p);
       break;
     }
@@ -635,12 +665,12 @@ void Tweens::Apply(Slot& s, float eased, float increments) {
       o->SetLocalRotation(start * EulerToQuat(ShakeOffset(s, std::clamp(eased, 0.0f, 1.0f))));
       break;
     }
-    case Kind::FloatRef: *s.value = v.x; break;
+    case Kind::FloatRef: *s.value = v1(); break;
     case Kind::FloatFn:
-      if (s.setFloat) s.setFloat(v.x);
+      if (s.cold->setFloat) s.cold->setFloat(v1());
       break;
     case Kind::Vector4Fn:
-      if (s.setVector) s.setVector(v);
+      if (s.cold->setVector) s.cold->setVector(s.from + (s.to - s.from) * f);
       break;
     case Kind::Sequence: break;
   }
@@ -656,19 +686,19 @@ bool Tweens::Run(std::uint32_t index, double t, bool nested) {
     if (!(s.flags & kCaptured)) Capture(s);
     s.flags |= kStarted;
     if (s.flags & kOnStart) {
-      s.onStart();
+      s.cold->onStart();
       if (!Same(index, generation, epoch)) return false;
     }
   }
   const bool done = Sample(s, t);
   if (s.flags & kOnUpdate) {
-    s.onUpdate();
+    s.cold->onUpdate();
     if (!Same(index, generation, epoch)) return false;
   }
   if (done && !(s.flags & kComplete)) {
     s.flags |= kComplete;
     if (s.flags & kOnComplete) {
-      s.onComplete();
+      s.cold->onComplete();
       if (!Same(index, generation, epoch)) return false;
     }
     if (!nested && (s.flags & kAutoKill)) KillSlot(index);
@@ -683,11 +713,11 @@ bool Tweens::RunSequence(std::uint32_t index, double t) {
   if (!(s.flags & kStarted)) {
     s.flags |= kStarted | kCaptured;
     if (s.flags & kOnStart) {
-      s.onStart();
+      s.cold->onStart();
       if (!Same(index, generation, epoch)) return false;
     }
   }
-  const double d = s.timeline;
+  const double d = s.cold->timeline;
   bool done = false;
   std::int64_t loop = 0;
   double pos = 0;
@@ -703,26 +733,26 @@ bool Tweens::RunSequence(std::uint32_t index, double t) {
   }
   const bool yoyo = s.loopType == LoopType::Yoyo;
   int passes = 0;
-  while (s.loop < loop) {
-    const bool backward = yoyo && (s.loop & 1);
+  while (s.cold->loop < loop) {
+    const bool backward = yoyo && (s.cold->loop & 1);
     if (!MoveHead(index, backward ? 0 : d)) return false;
-    ++s.loop;
+    ++s.cold->loop;
     if (!yoyo) {
       RewindChildren(s);
-      s.head = -1;
+      s.cold->head = -1;
     }
     // A very short timeline crossed many times in one frame: skip whole pairs of loops.
-    if (++passes > 1000 && loop - s.loop > 2) s.loop += ((loop - s.loop) / 2) * 2;
+    if (++passes > 1000 && loop - s.cold->loop > 2) s.cold->loop += ((loop - s.cold->loop) / 2) * 2;
   }
   if (!MoveHead(index, yoyo && (loop & 1) ? d - pos : pos)) return false;
   if (s.flags & kOnUpdate) {
-    s.onUpdate();
+    s.cold->onUpdate();
     if (!Same(index, generation, epoch)) return false;
   }
   if (done && !(s.flags & kComplete)) {
     s.flags |= kComplete;
     if (s.flags & kOnComplete) {
-      s.onComplete();
+      s.cold->onComplete();
       if (!Same(index, generation, epoch)) return false;
     }
     if (s.flags & kAutoKill) KillSlot(index);
@@ -736,11 +766,11 @@ bool Tweens::MoveHead(std::uint32_t index, double head) {
   Slot& s = At(index);
   const std::uint32_t generation = s.generation;
   const std::uint32_t epoch = s.epoch;
-  const double p = s.head;
-  const std::size_t n = s.items.size();  // items never change once the sequence has started
+  const double p = s.cold->head;
+  const std::size_t n = s.cold->items.size();  // items never change once the sequence has started
   if (head >= p) {
     for (std::size_t i = 0; i < n; ++i) {
-      SequenceItem& item = s.items[i];
+      SequenceItem& item = s.cold->items[i];
       if (item.child == kNone) {
         if (p < item.at && item.at <= head && item.callback) {
           item.callback();
@@ -752,7 +782,7 @@ bool Tweens::MoveHead(std::uint32_t index, double head) {
     }
   } else {
     for (std::size_t i = n; i-- > 0;) {
-      SequenceItem& item = s.items[i];
+      SequenceItem& item = s.cold->items[i];
       if (item.child == kNone) {
         if (head <= item.at && item.at < p && item.callback) {
           item.callback();
@@ -763,7 +793,7 @@ bool Tweens::MoveHead(std::uint32_t index, double head) {
       }
     }
   }
-  s.head = head;
+  s.cold->head = head;
   return true;
 }
 
@@ -772,7 +802,7 @@ bool Tweens::VisitChild(std::uint32_t seq, std::size_t item, double local, bool 
   Slot& s = At(seq);
   const std::uint32_t generation = s.generation;
   const std::uint32_t epoch = s.epoch;
-  const SequenceItem& it = s.items[item];
+  const SequenceItem& it = s.cold->items[item];
   Slot& c = At(it.child);
   if (c.generation != it.generation || c.state != State::Active) return true;
   if (!TargetAlive(c)) {
@@ -793,8 +823,8 @@ bool Tweens::VisitChild(std::uint32_t seq, std::size_t item, double local, bool 
 }
 
 void Tweens::RewindChildren(Slot& seq) {
-  for (std::size_t i = seq.items.size(); i-- > 0;) {
-    const SequenceItem& item = seq.items[i];
+  for (std::size_t i = seq.cold->items.size(); i-- > 0;) {
+    const SequenceItem& item = seq.cold->items[i];
     if (item.child == kNone) continue;
     Slot& c = At(item.child);
     if (c.generation != item.generation || c.state != State::Active) continue;
@@ -813,8 +843,9 @@ void Tweens::KillSlot(std::uint32_t index) {
   s.state = State::Dead;
   if (++s.generation == 0) s.generation = 1;
   ++s.epoch;
+  ++dead_;
   if (s.kind != Kind::Sequence) return;
-  for (const SequenceItem& item : s.items) {
+  for (const SequenceItem& item : s.cold->items) {
     if (item.child == kNone) continue;
     const Slot& c = At(item.child);
     if (c.generation == item.generation && c.state == State::Active) KillSlot(item.child);
@@ -833,8 +864,8 @@ void Tweens::RestartSlot(std::uint32_t index) {
   s.flags &= ~(kPaused | kComplete | kStarted);
   if (s.kind == Kind::Sequence) {
     RewindChildren(s);
-    s.head = -1;
-    s.loop = 0;
+    s.cold->head = -1;
+    s.cold->loop = 0;
   } else if (s.flags & kCaptured) {
     Sample(s, 0);
   }
@@ -850,7 +881,7 @@ void Tweens::CompleteSlot(std::uint32_t index) {
   BusyGuard busy(busy_);
   ++s.epoch;
   s.flags &= ~kPaused;
-  const double loopLength = s.kind == Kind::Sequence ? s.timeline : s.duration;
+  const double loopLength = s.kind == Kind::Sequence ? s.cold->timeline : s.duration;
   if (s.loops < 0) {
     // An endless tween ends with the loop it is in.
     const double t = std::max(0.0, s.elapsed - s.delay);
@@ -876,7 +907,7 @@ void Tweens::Update(float gameDelta, float realDelta) {
       const std::uint32_t index = order_[i];
       Slot& s = At(index);
       if (s.state != State::Active || (s.flags & kNested)) continue;
-      if (!TargetAlive(s) || ((s.flags & kHadChildren) && !AnyChildAlive(s))) {
+      if (!Alive(s) || ((s.flags & kHadChildren) && !AnyChildAlive(s))) {
         KillSlot(index);
         continue;
       }
@@ -900,7 +931,7 @@ int Tweens::ForEachWithId(std::string_view id, Fn fn) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t index = order_[i];
     const Slot& s = At(index);
-    if (s.state != State::Active || (s.flags & kNested) || s.id != id) continue;
+    if (s.state != State::Active || (s.flags & kNested) || s.cold->id != id) continue;
     fn(index);
     ++n;
   }

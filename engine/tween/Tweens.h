@@ -17,6 +17,8 @@
 // - A steady frame allocates nothing: slots are pooled and reused, and callbacks
 //   are set once when a tween is made. The pool grows (allocates) only when more
 //   tweens are alive at once than ever before.
+// - The service must outlive the scenes whose components hold its handles
+//   (TweenAnimation kills its tween when destroyed): quit or unload them first.
 #pragma once
 
 #include <cstdint>
@@ -279,6 +281,7 @@ class Tweens : public System {
   std::vector<std::unique_ptr<Chunk>> chunks_;  // chunks never move, so a running callback never moves
   std::vector<std::uint32_t> order_;            // live slots in the order they were made: the update order
   std::vector<std::uint32_t> free_;             // slots ready for reuse
+  std::size_t dead_ = 0;  // killed slots not yet released
   int busy_ = 0;  // callbacks may be running: killed slots are not released until it is 0
 };
 
