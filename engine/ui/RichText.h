@@ -1,0 +1,34 @@
+// Rich-text markup: <b>, <i>, <color=#RRGGBB[AA] or a name>, <size=n>, each
+// closed by its </tag>. A tag that is unknown, malformed or closes nothing is
+// shown as text; tags left open run to the end of the string.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jp {
+
+struct TextRun {
+  std::string text;
+  bool bold = false;
+  bool italic = false;
+  glm::vec4 color{1, 1, 1, 1};
+  float size = 0;
+
+  bool operator==(const TextRun&) const = default;
+};
+
+// Splits `markup` into runs with the styles in force, starting from the given
+// base style. Adjacent text with the same style is one run; empty runs are dropped.
+std::vector<TextRun> ParseRichText(std::string_view markup, const TextRun& base);
+// The text alone, tags removed as ParseRichText removes them.
+std::string PlainText(std::string_view markup);
+// Colour names understood by <color=...>: black, white, red, green, blue,
+// yellow, cyan, magenta, orange, grey/gray, brown, purple. False when unknown.
+bool ColorByName(std::string_view name, glm::vec4& out);
+// "#RGB", "#RRGGBB" or "#RRGGBBAA". False when malformed.
+bool ColorFromHex(std::string_view hex, glm::vec4& out);
+
+}  // namespace jp
