@@ -90,7 +90,8 @@ class Input : public System {
   const ActionBindings& Bindings() const { return bindings_; }
   bool GetAction(std::string_view action) const;      // any bound key or button held
   bool GetActionDown(std::string_view action) const;  // one went down this frame
-  // Actions that went down this frame, in table order; valid until the next BeforeFrame.
+  // Actions that went down this frame, in table order; valid until the next
+  // BeforeFrame or the next change to Bindings().
   const std::vector<std::string_view>& ActionsPressed() const { return actionsPressed_; }
 
   // --- pointers ---
@@ -140,6 +141,7 @@ class Input : public System {
   ActionBindings bindings_;
   glm::vec2 joystick_{0};
   PointerHandler* handler_ = nullptr;
+  bool unknownAxis_ = false;  // warned at the next BeforeFrame (no log while queueing)
 };
 
 }  // namespace jp

@@ -3,6 +3,8 @@
 // (origin bottom-left, y up).
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace jp {

@@ -10,19 +10,22 @@
 
 namespace jp {
 
+// A stretch of text in one style. The style is what tags set; the label's own
+// style fills in the rest (see Text::RunColor and friends).
 struct TextRun {
   std::string text;
   bool bold = false;
   bool italic = false;
-  glm::vec4 color{1, 1, 1, 1};
-  float size = 0;
+  bool hasColor = false;        // a <color> tag is in force
+  glm::vec4 color{1, 1, 1, 1};  // rgba in 0..1, when hasColor
+  float size = 0;               // from <size=n>; 0: the label's font size
 
   bool operator==(const TextRun&) const = default;
 };
 
-// Splits `markup` into runs with the styles in force, starting from the given
-// base style. Adjacent text with the same style is one run; empty runs are dropped.
-std::vector<TextRun> ParseRichText(std::string_view markup, const TextRun& base);
+// Splits `markup` into runs. Adjacent text in the same style is one run; empty
+// runs are dropped.
+std::vector<TextRun> ParseRichText(std::string_view markup);
 // The text alone, tags removed as ParseRichText removes them.
 std::string PlainText(std::string_view markup);
 // Colour names understood by <color=...>: black, white, red, green, blue,

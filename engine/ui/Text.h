@@ -34,10 +34,18 @@ class Text : public Component, public FloatTarget {
   void SetColor(glm::vec4 c) { color = c; }
   void SetAlpha(float a) { color.a = a; }
 
-  // The styled runs of `text` (one run when richText is off); the base style is
-  // this label's colour, size, bold and italic. Parsed again only after text or
-  // style changed; the reference stays valid until the next call.
+  // The styled runs of `text` (one run when richText is off). Parsed again only
+  // after text or richText changed, so fades and colour changes never re-parse;
+  // the reference stays valid until the next call.
   const std::vector<TextRun>& Runs() const;
+  // A run's style with this label's filled in: a tag colour keeps the label's
+  // alpha (so fades fade tagged words too); size 0 is the label's font size.
+  glm::vec4 RunColor(const TextRun& run) const {
+    return run.hasColor ? glm::vec4(run.color.r, run.color.g, run.color.b, run.color.a * color.a) : color;
+  }
+  float RunSize(const TextRun& run) const { return run.size > 0 ? run.size : fontSize; }
+  bool RunBold(const TextRun& run) const { return bold || run.bold; }
+  bool RunItalic(const TextRun& run) const { return italic || run.italic; }
 
   // FloatTarget: "alpha", "color.r", "color.g", "color.b", "color.a", "fontSize".
   bool GetFloat(std::string_view property, float& out) const override;
@@ -46,7 +54,6 @@ class Text : public Component, public FloatTarget {
  private:
   mutable std::vector<TextRun> runs_;
   mutable std::string parsedText_;
-  mutable TextRun parsedBase_;
   mutable bool parsedRich_ = false;
   mutable bool parsed_ = false;
 };

@@ -103,7 +103,8 @@ class UiSystem : public System, public PointerHandler {
     std::uint64_t order = 0;  // when it was switched on, for ties
   };
   void SortCanvases();
-  void LayoutTree(Object& object, const RectTransform* parent, glm::vec2 screen, float scale);
+  void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder);
+  void AddDrawItems(Object& object, const RectTransform& rect, int sortOrder);
   bool HitTree(Object& object, glm::vec2 point, UiHit& hit) const;
   void DropGoneHolds();
 
@@ -112,7 +113,6 @@ class UiSystem : public System, public PointerHandler {
   std::vector<Held> held_;
   std::uint64_t nextOrder_ = 1;
   std::uint64_t laidOutFrame_ = ~0ull;
-  bool sorted_ = true;
 };
 
 }  // namespace jp
