@@ -16,7 +16,7 @@ enum class CanvasScale {
   PixelSize,    // scale = 1: one unit is one pixel
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   CanvasScale scaleMode = CanvasScale::Fit;
   glm::vec2 referenceResolution{1920, 1080};  // pixels of the layout the scenes are drawn for

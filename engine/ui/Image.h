@@ -14,7 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // fillOrigin: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 // Radial360 0 bottom, 1 right, 2 top, 3 left.
 
-class Image : public Component, public FloatTarget {
+class Image final : public Component, public FloatTarget {
  public:
   glm::vec4 color{1, 1, 1, 1};  // rgba in 0..1
   // Multiplied with color when drawn; a Button or Toggle writes it for its

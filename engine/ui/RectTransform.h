@@ -16,7 +16,7 @@
 
 namespace jp {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect; (0,0) is its bottom-left
   glm::vec2 anchorMax{0.5f, 0.5f};

@@ -63,6 +63,20 @@ void Slider::SetFromPoint(glm::vec2 point) {
   SetNormalizedValue(t);
 }
 
+bool Slider::GetFloat(std::string_view property, float& out) const {
+  if (property == "value") out = value;
+  else if (property == "normalizedValue") out = NormalizedValue();
+  else return false;
+  return true;
+}
+
+bool Slider::SetFloat(std::string_view property, float v) {
+  if (property == "value") SetValue(v);
+  else if (property == "normalizedValue") SetNormalizedValue(v);
+  else return false;
+  return true;
+}
+
 void Slider::OnSwitchOn() {
   Selectable::OnSwitchOn();
   SetValueWithoutNotify(value);

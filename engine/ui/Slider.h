@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/FloatTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -12,7 +13,7 @@ namespace jp {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable {
+class Slider : public Selectable, public FloatTarget {
  public:
   float minValue = 0;
   float maxValue = 1;
@@ -29,6 +30,10 @@ class Slider : public Selectable {
   // The value as a fraction 0..1 of the range.
   float NormalizedValue() const;
   void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+
+  // FloatTarget: "value" (set as SetValue does, so listeners hear a tweened value) and "normalizedValue".
+  bool GetFloat(std::string_view property, float& out) const override;
+  bool SetFloat(std::string_view property, float value) override;
 
   void OnSwitchOn() override;
   void PointerDown(glm::vec2 point) override;

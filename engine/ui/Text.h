@@ -17,7 +17,7 @@ enum class TextAlignment {
   LowerLeft, LowerCenter, LowerRight,
 };
 
-class Text : public Component, public FloatTarget {
+class Text final : public Component, public FloatTarget {
  public:
   std::string text;                 // UTF-8; rich-text tags when richText is on
   float fontSize = 36;              // reference units (pixels at the reference resolution)

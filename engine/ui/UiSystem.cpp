@@ -2,6 +2,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,10 +15,23 @@
 namespace jp {
 namespace {
 
+// The layout runs over every element every frame; an exact type match is
+// several times cheaper than GetComponent's dynamic_cast. The types looked up
+// this way are final, so an exact match finds every one of them.
+template <class T>
+T* Find(const Object& o) {
+  static_assert(std::is_final_v<T>);
+  for (std::size_t i = 0, n = o.ComponentCount(); i < n; ++i) {
+    Component* c = o.ComponentAt(i);
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+  }
+  return nullptr;
+}
+
 // A canvas under another canvas is laid out as part of that one.
 bool IsNested(const Canvas& canvas) {
   for (Object* p = canvas.GetObject().Parent(); p; p = p->Parent())
-    if (Canvas* c = p->GetComponent<Canvas>(); c && c->IsLive()) return true;
+    if (Canvas* c = Find<Canvas>(*p); c && c->IsLive()) return true;
   return false;
 }
 
@@ -37,8 +52,8 @@ bool InsideQuad(const std::array<glm::vec2, 4>& q, glm::vec2 p) {
 // target, or, on an element with no graphic at all, a pointer target (an
 // invisible hit area such as a joystick's drag panel).
 bool TakesHits(const Object& o) {
-  const Image* image = o.GetComponent<Image>();
-  const Text* text = o.GetComponent<Text>();
+  const Image* image = Find<Image>(o);
+  const Text* text = Find<Text>(o);
   if (image && image->IsLive() && image->raycastTarget) return true;
   if (text && text->IsLive() && text->raycastTarget) return true;
   if (image || text) return false;
@@ -56,7 +71,7 @@ PointerTarget* LiveTarget(const Object& o) {
 PointerTarget* TargetFor(Object& element) {
   for (Object* o = &element; o; o = o->Parent()) {
     if (PointerTarget* t = LiveTarget(*o)) return t->TakesPresses() ? t : nullptr;
-    if (Canvas* c = o->GetComponent<Canvas>(); c && c->IsLive()) break;
+    if (Canvas* c = Find<Canvas>(*o); c && c->IsLive()) break;
   }
   return nullptr;
 }
@@ -123,7 +138,7 @@ void UiSystem::UpdateLayout(World& world) {
     root.SetLocalScale({scale, scale, 1});
     const glm::mat4 world_ = root.WorldMatrix();
     const Rect rect{{0, 0}, window / scale};
-    if (RectTransform* rt = root.GetComponent<RectTransform>()) {
+    if (RectTransform* rt = Find<RectTransform>(root)) {
       // The canvas's own rect is the window; its anchors and size are ignored.
       rt->pivot = {0, 0};
       rt->anchoredPosition = {0, 0};
@@ -142,15 +157,15 @@ void UiSystem::UpdateLayout(World& world) {
 }
 
 void UiSystem::AddDrawItems(Object& o, const RectTransform& rt, int sortOrder) {
-  if (const Image* image = o.GetComponent<Image>(); image && image->IsLive())
+  if (const Image* image = Find<Image>(o); image && image->IsLive())
     drawList_.push_back({&rt, image, nullptr, sortOrder});
-  if (const Text* text = o.GetComponent<Text>(); text && text->IsLive())
+  if (const Text* text = Find<Text>(o); text && text->IsLive())
     drawList_.push_back({&rt, nullptr, text, sortOrder});
 }
 
 void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder) {
   if (!o.ActiveInHierarchy()) return;
-  RectTransform* rt = o.GetComponent<RectTransform>();
+  RectTransform* rt = Find<RectTransform>(o);
   if (!rt) return;
 
   const glm::vec2 parentSize = parentRect.Size();
@@ -187,7 +202,7 @@ void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& pa
 
 bool UiSystem::HitTree(Object& o, glm::vec2 point, UiHit& hit) const {
   if (!o.ActiveInHierarchy()) return false;
-  const RectTransform* rt = o.GetComponent<RectTransform>();
+  const RectTransform* rt = Find<RectTransform>(o);
   if (!rt) return false;
   // Children are drawn over their parent, later siblings over earlier ones.
   for (std::size_t i = o.ChildCount(); i-- > 0;)
@@ -207,7 +222,7 @@ UiHit UiSystem::ElementAt(glm::vec2 windowPoint) const {
     for (std::size_t c = root.ChildCount(); c-- > 0;)
       if (HitTree(*root.Child(c), windowPoint, hit)) return hit;
     // A canvas's own graphic (a full-window backdrop) blocks too.
-    if (const RectTransform* rt = root.GetComponent<RectTransform>();
+    if (const RectTransform* rt = Find<RectTransform>(root);
         rt && rt->LaidOut() && rt->ScreenRect().Contains(windowPoint) && TakesHits(root)) {
       hit.element = &root;
       hit.target = TargetFor(root);
@@ -233,7 +248,7 @@ ClickTarget UiSystem::ClickTargetOf(Object& object) const {
   }
   t.object = &object;
   t.interactable = selectable->interactable;
-  if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt && rt->LaidOut()) {
+  if (const RectTransform* rt = Find<RectTransform>(object); rt && rt->LaidOut()) {
     const auto& c = rt->ScreenCorners();
     t.centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
     t.screenRect = rt->ScreenRect();
@@ -245,7 +260,7 @@ std::vector<ClickTarget> UiSystem::ClickTargets() const {
   std::vector<ClickTarget> out;
   // Draw order, so the last one found is the top-most.
   auto visit = [&](auto& self, Object& o) -> void {
-    if (!o.ActiveInHierarchy() || !o.GetComponent<RectTransform>()) return;
+    if (!o.ActiveInHierarchy() || !Find<RectTransform>(o)) return;
     if (ClickTarget t = ClickTargetOf(o); t.object) out.push_back(t);
     for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i));
   };

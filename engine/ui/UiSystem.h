@@ -33,7 +33,9 @@ class Button;
 class Toggle;
 
 // One thing to draw, back to front. The pointers are valid from this frame's
-// LateWork until its Render ends (destroys happen after Render).
+// LateWork until its Render ends (destroys happen after Render). Sizes given
+// in reference units (Image::cornerRadius, Text::fontSize, TextRun::size)
+// are rect->ScreenScale() pixels each; the quad is rect->ScreenCorners().
 struct UiDrawItem {
   const RectTransform* rect = nullptr;
   const Image* image = nullptr;  // exactly one of image and text is set
