@@ -65,6 +65,7 @@ struct RaycastHit {
   float distance = 0;            // along the (normalised) direction, metres
 };
 
+// Outlive the world it is installed in (declare it before the World), or Uninstall it first.
 class Physics : public System {
  public:
   explicit Physics(PhysicsSettings settings = {});
@@ -99,7 +100,8 @@ class Physics : public System {
   // First hit along the ray within maxDistance metres.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {});
   // A sphere of `radius` swept from `origin` along `direction`; the first collider it touches.
-  // A collider already overlapping the sphere at the start is reported at distance 0.
+  // Colliders the sphere already overlaps at the start are not reported (a character
+  // standing on the ground can sweep sideways); OverlapSphere finds those.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   RaycastHit& hit, const QueryFilter& filter = {});
   // A capsule whose two sphere centres are point1 and point2, swept along `direction`.
@@ -116,8 +118,10 @@ class Physics : public System {
   // --- used by Collider and RigidBody ---
   void Add(Collider& collider);
   void Remove(Collider& collider);  // leaves its trigger pairs at once
+  void Forget(Collider& collider);  // as Remove, without callbacks (the collider is being freed)
   void Rebuild(Collider& collider);  // shape, trigger flag or rigid body changed
   void OnBodyChanged(RigidBody& body);  // switched on/off, kinematic or gravity changed
+  bool IsDynamicInWorld(const RigidBody& body) const;
   void ApplyForce(RigidBody& body, const glm::vec3& force, bool impulse);
   void SetVelocity(RigidBody& body, const glm::vec3& velocity);
   glm::vec3 GetVelocity(const RigidBody& body) const;
