@@ -592,6 +592,14 @@ struct Physics::Impl {
       b.lastPosition = o.Position();
       b.lastRotation = o.Rotation();
     }
+    // Colliders under a rigid body go where their objects now are, so queries until the
+    // next step see them there.
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      if (b.motion != Motion::Kinematic || b.rigid) continue;
+      b.object->setWorldTransform(TransformOf(b));
+      world.updateSingleAabb(b.object.get());
+    }
   }
 
   void Step(float dt) {
@@ -768,6 +776,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), filter);
   }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    // Bullet reports shapes overlapping at the start at fraction 0; a character standing
+    // on the ground must still be able to sweep along it.
+    if (result.m_hitFraction <= kStartFraction) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  static constexpr btScalar kStartFraction = 1e-6f;
   const QueryFilter& filter;
 };
 
