@@ -48,6 +48,7 @@ struct Body {
   std::unique_ptr<btDefaultMotionState> motionState;  // kinematic bodies report their moves through it
   std::unique_ptr<btRigidBody> object;
   bool inWorld = false;
+  bool fresh = true;  // (re)built since the last step: its overlaps must be tested anew
 };
 
 }  // namespace physics_detail
@@ -158,7 +159,9 @@ struct Physics::Impl {
     if (!a || !b) return;
     if (a->trigger || b->trigger) {
       if (impl.self.settings_.triggersSkipContacts && a->convex && b->convex) {
-        if (ConvexOverlap(*a, *b)) impl.triggerNow.push_back(MakePair(a, b));
+        // Nothing asleep or static has moved since the last step: the answer stands.
+        const bool resting = !oa->isActive() && !ob->isActive() && !a->fresh && !b->fresh;
+        if (resting ? impl.WasOverlapping(a, b) : ConvexOverlap(*a, *b)) impl.triggerNow.push_back(MakePair(a, b));
         return;
       }
       // Non-convex partners (and the comparison setup): let Bullet build the manifold and read it.
@@ -174,6 +177,22 @@ struct Physics::Impl {
   // Overlap of two convex shapes without contact points: GJK on the shapes' cores, which
   // Bullet's margins then round out to the real surfaces.
   static bool ConvexOverlap(const Body& a, const Body& b) {
+    // Trigger zones are mostly boxes: the other shape's bounds in the box's frame settle
+    // the common cases (wholly inside, wholly apart) without GJK.
+    for (const auto& [zone, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+      if (!zone->trigger || zone->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+      const btVector3 half = static_cast<const btBoxShape*>(zone->shape.get())->getHalfExtentsWithMargin();
+      const btTransform rel = zone->object->getWorldTransform().inverseTimes(other->object->getWorldTransform());
+      btVector3 lo, hi;
+      other->shape->getAabb(rel, lo, hi);
+      if (lo.x() > half.x() || hi.x() < -half.x() || lo.y() > half.y() || hi.y() < -half.y() || lo.z() > half.z() ||
+          hi.z() < -half.z())
+        return false;
+      if (lo.x() >= -half.x() && hi.x() <= half.x() && lo.y() >= -half.y() && hi.y() <= half.y() &&
+          lo.z() >= -half.z() && hi.z() <= half.z())
+        return true;
+      break;
+    }
     auto* sa = static_cast<const btConvexShape*>(a.shape.get());
     auto* sb = static_cast<const btConvexShape*>(b.shape.get());
     const btTransform& ta = a.object->getWorldTransform();
@@ -182,6 +201,11 @@ struct Physics::Impl {
     const btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, result)) return true;  // cores intersect
     return result.distance <= sa->getMargin() + sb->getMargin();
+  }
+
+  bool WasOverlapping(Body* a, Body* b) {
+    const Pair p = MakePair(a, b);
+    return std::binary_search(triggerPrev.begin(), triggerPrev.end(), p);
   }
 
   static bool ManifoldTouches(Impl& impl, btCollisionAlgorithm& algorithm) {
@@ -377,6 +401,7 @@ struct Physics::Impl {
     body.object->setCollisionFlags(flags);
     world.addRigidBody(body.object.get(), group, mask);
     body.inWorld = true;
+    body.fresh = true;
     if (body.motion == Motion::Dynamic) {
       ApplyGravityFlag(body);
       if (was == Motion::Dynamic) {
@@ -606,6 +631,7 @@ struct Physics::Impl {
     SyncBeforeStep();
     world.stepSimulation(dt, 0, dt);
     WriteBackAfterStep();
+    for (auto& b : bodies) b->fresh = false;
     Diff();
     Deliver();
   }
