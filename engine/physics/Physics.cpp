@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -678,8 +679,12 @@ void Physics::SetGravity(const glm::vec3& gravity) {
     if (b->motion == Motion::Dynamic) impl_->ApplyGravityFlag(*b);
 }
 
-void Physics::BeforeFrame(World&) {
-  // World taps arrive through DeliverTap / DeliverScreenTap, called by whoever reads input.
+void Physics::BeforeFrame(World& world) {
+  // Install after the Input system, so this frame's taps are already there.
+  const Input* input = world.GetService<Input>();
+  if (!input) return;
+  const std::vector<glm::vec2>& taps = input->WorldTaps();
+  for (std::size_t i = 0; i < taps.size(); ++i) DeliverScreenTap(taps[i]);
 }
 
 void Physics::FixedStep(World&, float dt) { impl_->Step(dt); }

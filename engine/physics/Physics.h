@@ -1,9 +1,11 @@
 // The physics service: a fixed-step Bullet world driven by game time, the trigger,
 // contact and tap callbacks, and the queries (raycast, sweeps, overlaps).
 //
-// Install it before the scene loads, so that colliders switching on find it:
+// Install it before the scene loads, so that colliders switching on find it, and after
+// the Input system, whose world taps it delivers at BeforeFrame:
 //   Physics physics;            // owned by the app or a test, outlives the world's use
 //   physics.Install(world);     // world.SetService<Physics> + world.AddSystem
+//   physics.SetScreenToRay(...) // the active camera's screen-to-ray, from the renderer
 //
 // A step (World::RunFrame's fixed-step phase, 50 Hz of game time, none at time scale 0):
 //   1. kinematic bodies and colliders under a rigid body take their objects' transforms;
@@ -81,7 +83,7 @@ class Physics : public System {
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& gravity);
 
-  // System
+  // System. BeforeFrame delivers the Input service's world taps of this frame.
   void BeforeFrame(World& world) override;
   void FixedStep(World& world, float dt) override;
 

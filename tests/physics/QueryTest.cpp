@@ -1,5 +1,6 @@
 // Queries and taps: raycasts with their filters, sweeps, overlaps, and taps reaching the
 // first collider along the camera ray.
+#include "engine/input/Input.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace jp::test {
@@ -127,6 +128,31 @@ TEST_F(QueryTest, TapGoesToTheFirstSolidColliderOnTheCameraRay) {
   near.SetEnabled(false);  // a tree disarmed after its shake
   EXPECT_EQ(w.physics.DeliverTap({{0, 0, -10}, {0, 0, 1}}), &far.GetObject());
   EXPECT_THAT(w.journal, ElementsAre("Near:tap", "Far:tap", "Far:tap"));
+}
+
+TEST(TapTest, WorldTapsFromInputReachTheObjectUnderThePointerEvenWhilePaused) {
+  Input input;
+  Physics physics;
+  TestWorld t;
+  t.world.SetService<Input>(&input);
+  t.world.AddSystem(&input);
+  physics.Install(t.world);
+  physics.SetScreenToRay([](glm::vec2 screen) -> std::optional<Ray> { return Ray{{screen.x / 100, 10, 0}, {0, -1, 0}}; });
+  std::vector<std::string> journal;
+  Object& tree = t.world.CreateObject("Tree");
+  tree.AddComponent<PhysicsRecorder>(&journal);
+  tree.AddComponent<BoxCollider>().size = {2, 2, 2};
+  tree.GetComponent<BoxCollider>()->SyncTransform();
+  t.world.time.SetTimeScale(0);
+  input.QueuePointer(0, PointerPhase::Press, {50, 300});    // over the tree
+  input.QueuePointer(0, PointerPhase::Release, {50, 300});
+  input.QueuePointer(0, PointerPhase::Press, {900, 300});   // over nothing
+  t.Step();
+  EXPECT_THAT(journal, ElementsAre("Tree:tap"));
+  t.Step();
+  EXPECT_THAT(journal, ElementsAre("Tree:tap"));  // once per press
+  physics.Uninstall(t.world);
+  t.world.RemoveSystem(&input);
 }
 
 TEST(TapTest, TapsStopAtTriggersWhenSetTo) {
