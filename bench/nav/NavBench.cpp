@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/nav/NavMesh.h"
 
 namespace jp {
@@ -38,11 +39,15 @@ const glm::vec3 kFrom(-47, 0, -46), kTo(46, 0, 47);
 void BM_CalculatePath(benchmark::State& state) {
   const NavMesh& mesh = Level();
   std::vector<glm::vec3> corners;
-  PathStatus status = PathStatus::None;
+  PathStatus status = mesh.CalculatePath(kFrom, kTo, corners);  // corners at their size
+  const long long before = bench::Allocations();
+  long long queries = 0;
   for (auto _ : state) {
     status = mesh.CalculatePath(kFrom, kTo, corners);
     benchmark::DoNotOptimize(corners.data());
+    ++queries;
   }
+  state.counters["allocs_per_query"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(queries);
   state.counters["polygons"] = mesh.PolygonCount();
   state.counters["corners"] = static_cast<double>(corners.size());
   state.SetLabel(PathStatusName(status));

@@ -1,11 +1,13 @@
 // The cost of one physics step in a sandbox-like scene: 60 bodies dropped onto the
 // ground inside 4 trigger volumes, and a kinematic capsule walking a circle through them.
+// Reports our heap allocations per step (Bullet's own pools use malloc and are not counted).
 // Compares trigger pairs that only test for overlap with triggers read from contact
 // manifolds (the usual setup).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -87,8 +89,14 @@ class Sandbox {
 void BM_SandboxStep(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   Sandbox sandbox(mode != 0, mode != 2);
-  for (int i = 0; i < 50; ++i) sandbox.Step();  // past the first fall
-  for (auto _ : state) sandbox.Step();
+  for (int i = 0; i < 300; ++i) sandbox.Step();  // past the first falls; buffers at their size
+  const long long before = bench::Allocations();
+  long long steps = 0;
+  for (auto _ : state) {
+    sandbox.Step();
+    ++steps;
+  }
+  state.counters["allocs_per_step"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(steps);
   static const char* kLabels[] = {"triggers build contact manifolds", "triggers test overlap only", "no triggers"};
   state.SetLabel(kLabels[mode]);
   state.counters["colliders"] = static_cast<double>(sandbox.physics.ColliderCount());
