@@ -9,7 +9,8 @@
 //   object          {"name", "tag", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler degrees),
 //                    "scale": [x,y,z], "components": [{"type": "Button", field: value, ...}],
 //                    "children": [object, ...]}
-//                   or {"template": "templates/coin.json", plus any of name/tag/active/position/rotation/scale}
+//                   or {"template": "templates/coin.json", plus any of name/tag/active/position/rotation/scale,
+//                       and components/children added to the template's own}
 // References name an object by its path from the file's roots ("Canvas/GamePlay/PathOnButton").
 #pragma once
 
@@ -65,7 +66,11 @@ class Content : public SceneSource {
   const ComponentRegistry& registry_;
   std::vector<std::string> scenes_;
   std::map<std::string, TemplateRef> templates_;
-  std::map<std::string, std::shared_ptr<const void>> assets_;
+  struct CachedAsset {
+    std::type_index type;
+    std::shared_ptr<const void> asset;
+  };
+  std::map<std::string, CachedAsset> assets_;
   std::vector<std::string> loadingTemplates_;  // guards against a template that contains itself
 };
 
