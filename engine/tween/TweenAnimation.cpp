@@ -33,25 +33,23 @@ bool TweenAnimation::Build() {
       tween_ = tweens->ShakeRotation(obj, duration, v, vibrato, randomness, fadeOut);
       break;
     case Kind::Fill:
-    case Kind::Fade: {
-      const TweenChannel channel = kind == Kind::Fill ? TweenChannel::Fill : TweenChannel::Alpha;
+    case Kind::Fade:
+    case Kind::Float:
+      // The value component is looked up when the tween starts, so it may be added after this one.
       tween_ = tweens->Float(
-          *this, [this, channel] { return ReadChannel(channel); },
-          [this, channel](float value) { WriteChannel(channel, value); }, endValue.x, duration);
+          *this, [this] { return ReadProperty(PropertyName()); },
+          [this](float value) { WriteProperty(PropertyName(), value); }, endValue.x, duration);
       break;
-    }
     case Kind::Color:
       tween_ = tweens->Color(
           *this,
           [this] {
-            return glm::vec4(ReadChannel(TweenChannel::Red), ReadChannel(TweenChannel::Green),
-                             ReadChannel(TweenChannel::Blue), ReadChannel(TweenChannel::Alpha));
+            glm::vec4 c;
+            for (int i = 0; i < 4; ++i) c[i] = ReadProperty(kColorProperties[i]);
+            return c;
           },
           [this](const glm::vec4& c) {
-            WriteChannel(TweenChannel::Red, c.r);
-            WriteChannel(TweenChannel::Green, c.g);
-            WriteChannel(TweenChannel::Blue, c.b);
-            WriteChannel(TweenChannel::Alpha, c.a);
+            for (int i = 0; i < 4; ++i) WriteProperty(kColorProperties[i], c[i]);
           },
           endValue, duration);
       break;
@@ -76,6 +74,7 @@ void TweenAnimation::Rebuild() {
   valueOwner_.Reset();
   valueTarget_ = nullptr;
   valueSearched_ = false;
+  propertyWarned_ = false;
   if (Build() && wasPlaying) tween_.Play();
 }
 
@@ -95,18 +94,30 @@ TweenFloatTarget* TweenAnimation::ValueTarget() {
     }
   }
   GetLog().Warning("TweenAnimation on " + GetObject().Path() + ": object " + obj.Path() +
-                   " has no component that takes tweened values (an image); its fill, fade or colour "
-                   "animation changes nothing");
+                   " has no component that takes tweened values (an image, a slider); its animation "
+                   "changes nothing");
   return nullptr;
 }
 
-float TweenAnimation::ReadChannel(TweenChannel channel) {
-  TweenFloatTarget* t = ValueTarget();
-  return t ? t->GetTweenValue(channel) : 0.0f;
+std::string_view TweenAnimation::PropertyName() const {
+  if (kind == Kind::Fill) return kFillProperty;
+  if (kind == Kind::Fade) return kAlphaProperty;
+  return property;
 }
 
-void TweenAnimation::WriteChannel(TweenChannel channel, float value) {
-  if (TweenFloatTarget* t = ValueTarget()) t->SetTweenValue(channel, value);
+float TweenAnimation::ReadProperty(std::string_view name) {
+  float value = 0;
+  TweenFloatTarget* t = ValueTarget();
+  if (t && !t->GetFloat(name, value) && !propertyWarned_) {
+    propertyWarned_ = true;
+    GetLog().Warning("TweenAnimation on " + GetObject().Path() + ": the component that takes tweened values has no "
+                     "property \"" + std::string(name) + "\"; its animation changes nothing");
+  }
+  return value;
+}
+
+void TweenAnimation::WriteProperty(std::string_view name, float value) {
+  if (TweenFloatTarget* t = ValueTarget()) t->SetFloat(name, value);
 }
 
 void TweenAnimation::Play() {

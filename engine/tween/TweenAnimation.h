@@ -1,10 +1,11 @@
 // A tween set up in a scene file: one animation of an object's transform, or of
-// a component's fill, alpha or colour, that scene events and code play, pause
-// and restart.
+// a component's fill, alpha, colour or other named number, that scene events
+// and code play, pause and restart.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,13 +15,16 @@ namespace jp {
 
 class TweenAnimation : public Component {
  public:
-  enum class Kind { Move, MoveY, LocalMove, LocalRotate, Scale, Jump, ShakeRotation, Fill, Fade, Color };
+  // Fill, Fade, Color and Float animate a component of the target that takes
+  // tweened values (TweenFloatTarget: an image, a text, a slider).
+  enum class Kind { Move, MoveY, LocalMove, LocalRotate, Scale, Jump, ShakeRotation, Fill, Fade, Color, Float };
 
   Ref<Object> target;  // the animated object; empty: this component's own object
   Kind kind = Kind::Move;
   // Move, MoveY (x), LocalMove, Jump: positions; LocalRotate: Euler degrees; Scale: xyz;
-  // ShakeRotation: strength in degrees per axis; Fill and Fade: x; Color: rgba in 0..1.
+  // ShakeRotation: strength in degrees per axis; Fill, Fade and Float: x; Color: rgba in 0..1.
   glm::vec4 endValue{0, 0, 0, 1};
+  std::string property;  // Float: the property's name ("value", "fontSize")
   float duration = 1;  // seconds, one loop
   Ease ease = kDefaultEase;
   float delay = 0;     // seconds
@@ -58,13 +62,15 @@ class TweenAnimation : public Component {
   Tweens* Service();
   bool Build();
   TweenFloatTarget* ValueTarget();
-  float ReadChannel(TweenChannel channel);
-  void WriteChannel(TweenChannel channel, float value);
+  std::string_view PropertyName() const;
+  float ReadProperty(std::string_view name);
+  void WriteProperty(std::string_view name, float value);
 
   Tween tween_;
   Ref<Component> valueOwner_;             // the component behind valueTarget_
   TweenFloatTarget* valueTarget_ = nullptr;
-  bool valueSearched_ = false;  // looked for one and found none (warned once)
+  bool valueSearched_ = false;   // looked for one and found none (warned once)
+  bool propertyWarned_ = false;  // the value component lacks the property (warned once)
 };
 
 }  // namespace jp

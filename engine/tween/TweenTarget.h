@@ -1,21 +1,26 @@
-// The interface through which tweens reach a component's animatable numbers
-// (an image's fill amount and colour) without this module knowing the component.
+// The interface through which tweens reach a component's named numbers (an
+// image's fill amount and colour, a slider's value) without this module
+// knowing the component.
 #pragma once
 
-#include <cstdint>
+#include <string_view>
 
 namespace jp {
 
-enum class TweenChannel : std::uint8_t { Fill, Alpha, Red, Green, Blue };
+// The properties that the fill, fade and colour tweens drive.
+inline constexpr std::string_view kFillProperty = "fillAmount";
+inline constexpr std::string_view kAlphaProperty = "alpha";
+inline constexpr std::string_view kColorProperties[4] = {"color.r", "color.g", "color.b", "color.a"};
 
 // Implemented next to Component by the components that tweens may animate:
 //   class Image : public Component, public TweenFloatTarget { ... };
-// A component returns 0 and ignores writes for a channel it does not have.
 class TweenFloatTarget {
  public:
   virtual ~TweenFloatTarget() = default;
-  virtual float GetTweenValue(TweenChannel channel) const = 0;
-  virtual void SetTweenValue(TweenChannel channel, float value) = 0;
+  // False (and `out` untouched) when the component has no such property.
+  virtual bool GetFloat(std::string_view property, float& out) const = 0;
+  // False when the component has no such property.
+  virtual bool SetFloat(std::string_view property, float value) = 0;
 };
 
 }  // namespace jp

@@ -40,8 +40,10 @@ void RegisterTweenTypes(ComponentRegistry& registry) {
                   {"ShakeRotation", K::ShakeRotation},
                   {"Fill", K::Fill},
                   {"Fade", K::Fade},
-                  {"Color", K::Color}})
+                  {"Color", K::Color},
+                  {"Float", K::Float}})
       .Custom("endValue", ReadEndValue)
+      .Field("property", &TweenAnimation::property)
       .Field("duration", &TweenAnimation::duration)
       .EnumField("ease", &TweenAnimation::ease, EaseNames())
       .Field("delay", &TweenAnimation::delay)

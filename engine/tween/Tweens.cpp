@@ -13,7 +13,7 @@ namespace tween_detail {
 
 enum class Kind : std::uint8_t {
   Move, MoveY, LocalMove, LocalRotate, Scale, Jump, Shake,  // transform kinds: target is an Object
-  FloatRef, FloatFn, Vector4Fn,                             // owned kinds: target is the owner Component
+  FloatRef, FloatFn, Vector4Fn, Property, PropertyColor,    // owned kinds: target is the owner Component
   Sequence,
 };
 enum class State : std::uint8_t { Free, Active, Dead };
@@ -33,6 +33,8 @@ struct Cold {
   std::weak_ptr<const void> linkLife;
   std::function<void(float)> setFloat;
   std::function<void(const glm::vec4&)> setVector;
+  TweenFloatTarget* properties = nullptr;  // Property kinds
+  std::string property;                    // Property: its name (short names need no allocation)
   // Jump: x height, y jumps. Shake: x vibrato (per second), y randomness (degrees), z fade out (0/1), w points.
   glm::vec4 params{0};
   std::uint64_t seed = 0;  // shake directions
@@ -102,6 +104,8 @@ struct Slot {
     cold->onStart = cold->onUpdate = cold->onComplete = nullptr;
     cold->id.clear();
     cold->items.clear();
+    cold->properties = nullptr;
+    cold->property.clear();
   }
 };
 
@@ -478,29 +482,19 @@ Tween Tweens::Color(const Component& owner, std::function<glm::vec4()> get,
   return t;
 }
 
-Tween Tweens::Channel(const Component& owner, TweenFloatTarget& target, TweenChannel channel, float end,
-                      float duration) {
-  TweenFloatTarget* t = &target;
-  return Float(
-      owner, [t, channel] { return t->GetTweenValue(channel); }, [t, channel](float v) { t->SetTweenValue(channel, v); },
-      end, duration);
+Tween Tweens::Property(const Component& owner, TweenFloatTarget& target, std::string_view property, float end,
+                       float duration) {
+  Tween t = MakeOwnedTween(JP_KIND(Property), owner, glm::vec4(end, 0, 0, 0), duration);
+  Cold& c = *At(t.index_).cold;
+  c.properties = &target;
+  c.property.assign(property.data(), property.size());
+  return t;
 }
 
-Tween Tweens::ChannelColor(const Component& owner, TweenFloatTarget& target, const glm::vec4& end, float duration) {
-  TweenFloatTarget* t = &target;
-  return Color(
-      owner,
-      [t] {
-        return glm::vec4(t->GetTweenValue(TweenChannel::Red), t->GetTweenValue(TweenChannel::Green),
-                         t->GetTweenValue(TweenChannel::Blue), t->GetTweenValue(TweenChannel::Alpha));
-      },
-      [t](const glm::vec4& c) {
-        t->SetTweenValue(TweenChannel::Red, c.r);
-        t->SetTweenValue(TweenChannel::Green, c.g);
-        t->SetTweenValue(TweenChannel::Blue, c.b);
-        t->SetTweenValue(TweenChannel::Alpha, c.a);
-      },
-      end, duration);
+Tween Tweens::PropertyColor(const Component& owner, TweenFloatTarget& target, const glm::vec4& end, float duration) {
+  Tween t = MakeOwnedTween(JP_KIND(PropertyColor), owner, end, duration);
+  At(t.index_).cold->properties = &target;
+  return t;
 }
 
 Sequence Tweens::NewSequence() {
@@ -610,6 +604,10 @@ void Tweens::Capture(Slot& s) {
     case Kind::FloatRef: s.from = glm::vec4(*s.value, 0, 0, 0); break;
     case Kind::FloatFn: s.from = glm::vec4(s.cold->getFloat ? s.cold->getFloat() : 0.0f, 0, 0, 0); break;
     case Kind::Vector4Fn: s.from = s.cold->getVector ? s.cold->getVector() : glm::vec4(0); break;
+    case Kind::Property: s.cold->properties->GetFloat(s.cold->property, s.from.x); break;
+    case Kind::PropertyColor:
+      for (int i = 0; i < 4; ++i) s.cold->properties->GetFloat(kColorProperties[i], s.from[i]);
+      break;
     case Kind::Sequence: break;
   }
   s.to = (s.flags & kRelative) ? s.from + s.cold->end : s.cold->end;
@@ -672,6 +670,12 @@ JP_TWEEN_HOT void Tweens::Apply(Slot& s, float eased, float increments) {
     case Kind::Vector4Fn:
       if (s.cold->setVector) s.cold->setVector(s.from + (s.to - s.from) * f);
       break;
+    case Kind::Property: s.cold->properties->SetFloat(s.cold->property, v1()); break;
+    case Kind::PropertyColor: {
+      const glm::vec4 c = s.from + (s.to - s.from) * f;
+      for (int i = 0; i < 4; ++i) s.cold->properties->SetFloat(kColorProperties[i], c[i]);
+      break;
+    }
     case Kind::Sequence: break;
   }
 }

@@ -206,23 +206,27 @@ class Tweens : public System {
   Tween Float(const Component& owner, float& value, float end, float duration);
   Tween Color(const Component& owner, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
               const glm::vec4& end, float duration);
-  // A channel of a component that takes tweened values (an image's fill or alpha).
-  Tween Channel(const Component& owner, TweenFloatTarget& target, TweenChannel channel, float end, float duration);
-  Tween ChannelColor(const Component& owner, TweenFloatTarget& target, const glm::vec4& end, float duration);
+  // A named property of a component that takes tweened values ("fillAmount", a
+  // slider's "value"); the name is copied. The tween ends with `owner`, which is
+  // usually the target itself.
+  Tween Property(const Component& owner, TweenFloatTarget& target, std::string_view property, float end,
+                 float duration);
+  // The four colour properties ("color.r" .. "color.a") together.
+  Tween PropertyColor(const Component& owner, TweenFloatTarget& target, const glm::vec4& end, float duration);
   template <class C>
     requires std::is_base_of_v<Component, C> && std::is_base_of_v<TweenFloatTarget, C>
   Tween Fill(C& image, float end, float duration) {
-    return Channel(image, image, TweenChannel::Fill, end, duration);
+    return Property(image, image, kFillProperty, end, duration);
   }
   template <class C>
     requires std::is_base_of_v<Component, C> && std::is_base_of_v<TweenFloatTarget, C>
   Tween Fade(C& image, float alpha, float duration) {
-    return Channel(image, image, TweenChannel::Alpha, alpha, duration);
+    return Property(image, image, kAlphaProperty, alpha, duration);
   }
   template <class C>
     requires std::is_base_of_v<Component, C> && std::is_base_of_v<TweenFloatTarget, C>
   Tween Color(C& image, const glm::vec4& end, float duration) {
-    return ChannelColor(image, image, end, duration);
+    return PropertyColor(image, image, end, duration);
   }
 
   Sequence NewSequence();

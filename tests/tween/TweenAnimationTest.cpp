@@ -58,6 +58,9 @@ constexpr const char* kScene = R"({"objects": [
      "loops": -1, "loopType": "Yoyo", "id": "ScaleUp", "autoplay": false},
     {"type": "TweenAnimation", "kind": "Fade", "endValue": 0, "duration": 0.5, "ease": "Linear",
      "delay": 0.25, "id": "Fade", "autoplay": false}]},
+  {"name": "Slider", "components": [
+    {"type": "TweenAnimation", "kind": "Float", "property": "value", "endValue": 4, "duration": 2, "ease": "Linear"},
+    {"type": "FakeImage"}]},
   {"name": "Coin", "components": [
     {"type": "TweenAnimation", "kind": "LocalRotate", "endValue": [0, 60, 0], "duration": 0.1,
      "loops": 10, "loopType": "Incremental"}]},
@@ -81,6 +84,8 @@ TEST_F(TweenAnimationTest, SceneAnimationsAutoplayAndAnswerEvents) {
 
   Seconds(0.55);  // the coin spins by itself: 300 + 60 * 0.75 with the default ease
   EXPECT_NEAR(coin.LocalEulerAngles().y, 345, 1e-2f);
+  // A named property of a component listed after the animation, found when it starts.
+  EXPECT_NEAR(t.world.FindObject("Slider")->GetComponent<FakeImage>()->value, 1.1f, 1e-4f);
   EXPECT_EQ(alarm.LocalScale().x, 1);  // not autoplayed
   EXPECT_EQ(image.color.a, 1);
   EXPECT_EQ(body.Position().x, 0);
@@ -126,11 +131,13 @@ TEST_F(TweenAnimationTest, RestartReplaysACompletedAnimationFromItsStartValues) 
   EXPECT_NEAR(bushes.Position().y, 2, 1e-4f);
 }
 
-TEST_F(TweenAnimationTest, ScaleUpOnEveryShowAndAWarningWithoutAValueTarget) {
+TEST_F(TweenAnimationTest, ScaleUpOnEveryShowAndWarningsForMissingValues) {
   ASSERT_EQ(Load(R"({"objects": [
     {"name": "Panel", "components": [{"type": "TweenAnimation", "kind": "Scale", "endValue": [2, 2, 1],
                                       "duration": 0.5}]},
-    {"name": "Bar", "components": [{"type": "TweenAnimation", "kind": "Fill", "endValue": 0, "duration": 0.5}]}]})"),
+    {"name": "Bar", "components": [{"type": "TweenAnimation", "kind": "Fill", "endValue": 0, "duration": 0.5}]},
+    {"name": "Knob", "components": [{"type": "FakeImage"},
+      {"type": "TweenAnimation", "kind": "Float", "property": "angle", "endValue": 1, "duration": 0.5}]}]})"),
             "");
   Object& panel = *t.world.FindObject("Panel");
   Seconds(1);
@@ -140,8 +147,10 @@ TEST_F(TweenAnimationTest, ScaleUpOnEveryShowAndAWarningWithoutAValueTarget) {
   panel.SetActive(true);  // autoplay: from the start again
   Seconds(0.25);
   EXPECT_NEAR(panel.LocalScale().x, 1.75f, 1e-4f);  // out-quad halfway
-  EXPECT_THAT(::testing::PrintToString(t.LogTexts()),
-              HasSubstr("TweenAnimation on Bar: object Bar has no component that takes tweened values"));
+  const std::string log = ::testing::PrintToString(t.LogTexts());
+  EXPECT_THAT(log, HasSubstr("TweenAnimation on Bar: object Bar has no component that takes tweened values"));
+  EXPECT_THAT(log, HasSubstr("TweenAnimation on Knob: the component that takes tweened values has no property "
+                             "\\\"angle\\\""));
 }
 
 TEST_F(TweenAnimationTest, ABadEaseNameFailsTheLoadNamingTheField) {

@@ -17,29 +17,31 @@ class Holder : public Component {
   float value = 0;
 };
 
-// Stands in for a UI image: fill and colour reached through the tween interface.
+// Stands in for a UI widget: fill, colour and a slider-like value, by name.
 class FakeImage : public Component, public TweenFloatTarget {
  public:
   float fill = 1;
+  float value = 0;
   glm::vec4 color{1, 1, 1, 1};
-  float GetTweenValue(TweenChannel channel) const override {
-    switch (channel) {
-      case TweenChannel::Fill: return fill;
-      case TweenChannel::Alpha: return color.a;
-      case TweenChannel::Red: return color.r;
-      case TweenChannel::Green: return color.g;
-      case TweenChannel::Blue: return color.b;
-    }
-    return 0;
+  bool GetFloat(std::string_view property, float& out) const override {
+    const float* p = const_cast<FakeImage*>(this)->Find(property);
+    if (p) out = *p;
+    return p != nullptr;
   }
-  void SetTweenValue(TweenChannel channel, float v) override {
-    switch (channel) {
-      case TweenChannel::Fill: fill = v; break;
-      case TweenChannel::Alpha: color.a = v; break;
-      case TweenChannel::Red: color.r = v; break;
-      case TweenChannel::Green: color.g = v; break;
-      case TweenChannel::Blue: color.b = v; break;
-    }
+  bool SetFloat(std::string_view property, float v) override {
+    float* p = Find(property);
+    if (p) *p = v;
+    return p != nullptr;
+  }
+
+ private:
+  float* Find(std::string_view property) {
+    if (property == "fillAmount") return &fill;
+    if (property == "value") return &value;
+    for (int i = 0; i < 4; ++i)
+      if (property == kColorProperties[i]) return &color[i];
+    if (property == "alpha") return &color.a;
+    return nullptr;
   }
 };
 

@@ -110,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                  3, 0.75f},
         KindCase{"Fade", [](Tweens& tw, Object&, Holder&, FakeImage& i) { tw.Fade(i, 0, 1).SetEase(Ease::Linear); },
                  Alpha, 15, 0.75f},
+        KindCase{"NamedProperty",
+                 [](Tweens& tw, Object&, Holder&, FakeImage& i) {
+                   tw.Property(i, i, "value", 8, 1).SetEase(Ease::Linear);
+                 },
+                 [](const Object&, const Holder&, const FakeImage& i) { return i.value; }, 15, 2.0f},
         KindCase{"Color",
                  [](Tweens& tw, Object&, Holder&, FakeImage& i) {
                    i.color = {1, 0, 0, 1};
