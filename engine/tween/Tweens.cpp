@@ -369,13 +369,11 @@ std::size_t Tweens::ActiveCount() const {
   return n;
 }
 
-bool Tweens::TargetAlive(const Slot& s) const { return Alive(s); }
-
 bool Tweens::AnyChildAlive(const Slot& s) const {
   for (const SequenceItem& item : s.cold->items) {
     if (item.child == kNone) continue;
     const Slot& c = At(item.child);
-    if (c.generation == item.generation && c.state == State::Active && TargetAlive(c)) return true;
+    if (c.generation == item.generation && c.state == State::Active && Alive(c)) return true;
   }
   return false;
 }
@@ -809,7 +807,7 @@ bool Tweens::VisitChild(std::uint32_t seq, std::size_t item, double local, bool 
   const SequenceItem& it = s.cold->items[item];
   Slot& c = At(it.child);
   if (c.generation != it.generation || c.state != State::Active) return true;
-  if (!TargetAlive(c)) {
+  if (!Alive(c)) {
     KillSlot(it.child);
     return true;
   }
@@ -832,7 +830,7 @@ void Tweens::RewindChildren(Slot& seq) {
     if (item.child == kNone) continue;
     Slot& c = At(item.child);
     if (c.generation != item.generation || c.state != State::Active) continue;
-    if (!TargetAlive(c)) {
+    if (!Alive(c)) {
       KillSlot(item.child);
       continue;
     }
@@ -859,7 +857,7 @@ void Tweens::KillSlot(std::uint32_t index) {
 void Tweens::RestartSlot(std::uint32_t index) {
   Slot& s = At(index);
   if (s.state != State::Active || RefuseNested(s)) return;
-  if (!TargetAlive(s)) {
+  if (!Alive(s)) {
     KillSlot(index);
     return;
   }
@@ -878,7 +876,7 @@ void Tweens::RestartSlot(std::uint32_t index) {
 void Tweens::CompleteSlot(std::uint32_t index) {
   Slot& s = At(index);
   if (s.state != State::Active || RefuseNested(s) || (s.flags & kComplete)) return;
-  if (!TargetAlive(s)) {
+  if (!Alive(s)) {
     KillSlot(index);
     return;
   }

@@ -258,7 +258,6 @@ class Tweens : public System {
   void Compact();
   Tween MakeObjectTween(std::uint8_t kind, Object& target, const glm::vec4& end, float duration);
   Tween MakeOwnedTween(std::uint8_t kind, const Component& owner, const glm::vec4& end, float duration);
-  bool TargetAlive(const tween_detail::Slot& s) const;
   bool AnyChildAlive(const tween_detail::Slot& s) const;
   bool RefuseNested(const tween_detail::Slot& s);
 
