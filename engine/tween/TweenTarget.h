@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "engine/core/FloatTarget.h"
+
 namespace jp {
 
 // The properties that the fill, fade and colour tweens drive.
@@ -12,15 +14,7 @@ inline constexpr std::string_view kFillProperty = "fillAmount";
 inline constexpr std::string_view kAlphaProperty = "alpha";
 inline constexpr std::string_view kColorProperties[4] = {"color.r", "color.g", "color.b", "color.a"};
 
-// Implemented next to Component by the components that tweens may animate:
-//   class Image : public Component, public TweenFloatTarget { ... };
-class TweenFloatTarget {
- public:
-  virtual ~TweenFloatTarget() = default;
-  // False (and `out` untouched) when the component has no such property.
-  virtual bool GetFloat(std::string_view property, float& out) const = 0;
-  // False when the component has no such property.
-  virtual bool SetFloat(std::string_view property, float value) = 0;
-};
+// The components that tweens may animate implement the engine's FloatTarget.
+using TweenFloatTarget = FloatTarget;
 
 }  // namespace jp
