@@ -27,7 +27,7 @@ class Camera : public Component {
   bool useSkyGradient = true;    // a vertical sky gradient, else a flat clear colour
   glm::vec4 clearColor{0.55f, 0.78f, 0.95f, 1};
   glm::vec4 skyTopColor{0.36f, 0.62f, 0.92f, 1};
-  glm::vec4 skyHorizonColor{0.93f, 0.89f, 0.74f, 1};
+  glm::vec4 skyHorizonColor{0.92f, 0.89f, 0.76f, 1};
 
   // Window size in pixels; set by the renderer each frame.
   glm::vec2 pixelSize{1920, 1080};

@@ -117,7 +117,8 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
       .Custom("deepColor", [](Water& c, const nlohmann::json& j, LoadContext&) { ReadColorField(j, c.deepColor); })
       .Field("waveHeight", &Water::waveHeight)
       .Field("waveLength", &Water::waveLength)
-      .Field("waveSpeed", &Water::waveSpeed);
+      .Field("waveSpeed", &Water::waveSpeed)
+      .Field("round", &Water::round);
   {
     auto b = registry.Add<EffectBurst>("EffectBurst");
     b.Field("count", &EffectBurst::count)

@@ -20,8 +20,8 @@ class Terrain : public Renderable {
   float noiseScale = 0.035f;  // hills per metre
   int seed = 7;
   float flatRadius = 12;      // metres around the object's centre kept flat (the play area's start)
-  glm::vec4 lowColor{0.55f, 0.72f, 0.28f, 1};   // lush grass in the dips
-  glm::vec4 highColor{0.86f, 0.76f, 0.40f, 1};  // dry savanna grass on the rises
+  glm::vec4 lowColor{0.52f, 0.70f, 0.29f, 1};   // lush grass in the dips
+  glm::vec4 highColor{0.84f, 0.74f, 0.42f, 1};  // dry savanna grass on the rises
 
   // Builds heights and mesh now (done at creation; call again after changing fields).
   void Build();

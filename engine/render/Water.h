@@ -14,9 +14,10 @@ class Water : public Component {
   int resolution = 32;                            // grid cells along the longer side
   glm::vec4 shallowColor{0.35f, 0.78f, 0.80f, 0.70f};
   glm::vec4 deepColor{0.10f, 0.42f, 0.60f, 0.85f};
-  float waveHeight = 0.06f;                       // metres
+  float waveHeight = 0.06f;                       // metres; the surface moves between the object's height and about 3x this above it
   float waveLength = 3.5f;                        // metres
   float waveSpeed = 0.8f;                         // metres per second
+  bool round = false;                             // a pond: the ellipse inside `size`, with a soft shore
 };
 
 }  // namespace jp
