@@ -5,6 +5,11 @@
 #include <string>
 
 #include "bench/render/SandboxScene.h"
+#include "engine/content/Content.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
@@ -30,7 +35,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   world.AddSystem(&renderer);
+  jp::ScreenSize screen{w, h};
+  world.SetService<jp::ScreenSize>(&screen);
+  jp::UiSystem ui;
+  world.SetService<jp::UiSystem>(&ui);
+  world.AddSystem(&ui);
   jp::bench::BuildSandbox(world);
+  jp::ComponentRegistry registry;
+  jp::RegisterUiTypes(registry);
+  jp::RegisterRenderTypes(registry);
+  jp::Content content(JP_SOURCE_DIR "/content", registry);
+  const char* hud = std::getenv("JP_PREVIEW_TEMPLATE");
+  auto tmpl = content.LoadTemplate(hud ? hud : "templates/ui/hud_sandbox.json", error);
+  if (tmpl) world.Instantiate(*tmpl);
+  else std::fprintf(stderr, "%s\n", error.c_str());
   for (int i = 0; i < frames; ++i) {
     world.RunFrame(1.0f / 30);
     gl.Swap();

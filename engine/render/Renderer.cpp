@@ -840,6 +840,8 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // A frame is opaque; alpha left by cut-out textures would punch holes in a PNG.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.presentTarget);
   return true;
 }

@@ -217,7 +217,8 @@ Image PathStripes() {
 }
 
 Image CoinFace() {
-  Canvas c(128, 128);
+  const glm::vec4 rimClear{0.80f, 0.55f, 0.10f, 0};  // clear, but rim-coloured so filtering never pulls in black
+  Canvas c(128, 128, rimClear);
   const glm::vec4 rim{0.80f, 0.55f, 0.10f, 1}, face{1.0f, 0.80f, 0.22f, 1}, shine{1.0f, 0.93f, 0.55f, 1};
   c.Fill([](glm::vec2 p) { return Circle(p, {0, 0}, 0.96f); }, rim);
   c.Fill([](glm::vec2 p) { return Circle(p, {0, 0}, 0.80f); }, face);
