@@ -48,6 +48,7 @@ class EffectBurst : public Renderable {
   std::vector<glm::vec4> colors;// each particle picks one; empty = material colour
   bool sprites = true;          // camera-facing textured quads; false = `shape` meshes
   Shape shape = Shape::Box;
+  glm::vec3 meshScale{1, 1, 1};  // of mesh particles, times their size (flat chips for confetti)
   bool useRealTime = false;     // goes on while the game is paused (UI celebrations)
   bool destroyWhenDone = true;  // destroys the object once the last particle is gone
   bool playOnSwitchOn = true;

@@ -68,7 +68,7 @@ MeshData Revolve(int slices, int rings, float radius, float halfCylinder) {
   for (int i = 0; i <= rings; ++i) {
     float phi = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings);
     float y = std::sin(phi) * radius;
-    float r = std::cos(phi) * radius;
+    float r = (i == 0 || i == rings) ? 0.0f : std::cos(phi) * radius;
     glm::vec2 n{std::cos(phi), std::sin(phi)};
     if (halfCylinder > 0 && i == rings / 2 && rings % 2 == 0) {
       profile.push_back({y - halfCylinder, r});
@@ -96,9 +96,10 @@ MeshData Revolve(int slices, int rings, float radius, float halfCylinder) {
   for (std::uint32_t i = 0; i + 1 < profile.size(); ++i) {
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(slices); ++s) {
       std::uint32_t a = i * row + s, b = a + 1, c = a + row, d = c + 1;
-      // Going up the rings with theta growing towards +Z from +X: (a, c, b) faces outwards.
-      AddTriangle(m, a, c, b);
-      AddTriangle(m, b, c, d);
+      // Going up the rings with theta growing towards +Z from +X: (a, c, b) faces
+      // outwards. At the poles one of the pair has no area; leave it out.
+      if (i > 0) AddTriangle(m, a, c, b);
+      if (i + 2 < profile.size()) AddTriangle(m, b, c, d);
     }
   }
   return m;

@@ -149,6 +149,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
                 })
         .Field("sprites", &EffectBurst::sprites)
         .Custom("shape", [](EffectBurst& c, const nlohmann::json& j, LoadContext&) { ReadShape(j, c.shape); })
+        .Field("meshScale", &EffectBurst::meshScale)
         .Field("useRealTime", &EffectBurst::useRealTime)
         .Field("destroyWhenDone", &EffectBurst::destroyWhenDone)
         .Field("playOnSwitchOn", &EffectBurst::playOnSwitchOn)

@@ -670,7 +670,7 @@ void Renderer::DrawFrame(World& world) {
         if (fx->fadeOut > 0) size *= std::clamp((1 - t) / fx->fadeOut, 0.0f, 1.0f);
         glm::mat4 model = glm::translate(glm::mat4(1), p.position) *
                           glm::mat4_cast(glm::angleAxis(glm::radians(p.angle), p.axis)) *
-                          glm::scale(glm::mat4(1), glm::vec3(size));
+                          glm::scale(glm::mat4(1), fx->meshScale * size);
         FillInstance(b.instances.emplace_back(), model, fx->material, p.color);
       }
     }

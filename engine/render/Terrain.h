@@ -19,7 +19,7 @@ class Terrain : public Renderable {
   float height = 2.5f;        // metres, the hills' amplitude
   float noiseScale = 0.035f;  // hills per metre
   int seed = 7;
-  float flatRadius = 12;      // metres around the object's centre kept flat (the play area's start)
+  float flatRadius = 12;      // metres around the object's centre kept flat at its height (less one grid cell)
   glm::vec4 lowColor{0.52f, 0.70f, 0.29f, 1};   // lush grass in the dips
   glm::vec4 highColor{0.84f, 0.74f, 0.42f, 1};  // dry savanna grass on the rises
 
