@@ -138,7 +138,8 @@ int BuildSandbox(World& world, const SandboxOptions& options) {
     fx.count = 30;
     fx.colors = {{1, 0.95f, 0.5f, 1}, {1, 1, 1, 1}};
     fx.gravity = -1;
-    fx.lifetime = 5;
+    fx.lifetime = options.endlessEffects ? 1e9f : 5;
+    fx.drag = 0.5f;
     Object& confetti = world.CreateObject("Confetti");
     confetti.SetPosition({-2, 1.5f, 4});
     auto& c = confetti.AddComponent<EffectBurst>();
@@ -146,7 +147,8 @@ int BuildSandbox(World& world, const SandboxOptions& options) {
     c.sprites = false;
     c.shape = Shape::Box;
     c.count = 40;
-    c.lifetime = 5;
+    c.lifetime = options.endlessEffects ? 1e9f : 5;
+    c.drag = 0.5f;
     c.startSize = 0.15f;
     c.spinSpeed = 400;
     c.gravity = -2;

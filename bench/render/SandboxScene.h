@@ -12,6 +12,7 @@ struct SandboxOptions {
   int rocks = 60;
   int bushes = 80;
   bool effects = true;
+  bool endlessEffects = false;  // effects that never end, for steady benchmark frames
 };
 
 // Builds the scene into the world's active scene; returns the number of mesh parts.

@@ -114,6 +114,7 @@ struct Renderer::Impl {
   GLuint presentTarget = 0;
   RenderStats stats;
   Quality fallbackQuality;
+  Light defaultSun;  // the light of a scene without one (made once: components are not free to make)
   std::int64_t frames = 0;
 
   struct {
@@ -171,6 +172,8 @@ struct Renderer::Impl {
   std::vector<EffectBurst*> effects;
   std::vector<Water*> waters;
   std::vector<Camera*> cameras;
+  Camera* gatheredCamera = nullptr;
+  Light* gatheredSun = nullptr;
 
   bool CreatePrograms(std::string& error);
   void EnsureTargets(const QualityPreset& preset);
@@ -327,9 +330,11 @@ void Renderer::Impl::Gather(World& world, Camera*& camera, Light*& sun) {
   effects.clear();
   waters.clear();
   cameras.clear();
-  camera = nullptr;
-  sun = nullptr;
-  world.ForEachObject([this, &camera, &sun](Object& o) {
+  gatheredCamera = nullptr;
+  gatheredSun = nullptr;
+  // Capturing only `this` keeps the visitor inside std::function's own storage:
+  // no allocation per frame.
+  world.ForEachObject([this](Object& o) {
     if (!o.ActiveInHierarchy()) return;
     for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
       Component* c = o.ComponentAt(i);
@@ -342,14 +347,16 @@ void Renderer::Impl::Gather(World& world, Camera*& camera, Light*& sun) {
         else if (auto* t = dynamic_cast<Terrain*>(r)) terrains.push_back(t);
       } else if (auto* cam = dynamic_cast<Camera*>(c)) {
         cameras.push_back(cam);
-        if (!camera || cam->priority > camera->priority) camera = cam;
+        if (!gatheredCamera || cam->priority > gatheredCamera->priority) gatheredCamera = cam;
       } else if (auto* w = dynamic_cast<Water*>(c)) {
         waters.push_back(w);
       } else if (auto* l = dynamic_cast<Light*>(c)) {
-        if (!sun) sun = l;
+        if (!gatheredSun) gatheredSun = l;
       }
     }
   });
+  camera = gatheredCamera;
+  sun = gatheredSun;
 }
 
 Batch& Renderer::Impl::BatchFor(const BatchKey& key) {
@@ -582,9 +589,8 @@ void Renderer::DrawFrame(World& world) {
   for (Camera* c : m.cameras) c->pixelSize = pixels;
 
   // Sun, ambient and fog, with defaults when the scene has no light.
-  const Light defaults;
   const glm::vec3 sunDir = sun ? sun->DirectionToLight() : glm::normalize(glm::vec3(-0.4f, 0.8f, -0.45f));
-  const Light& env = sun ? *sun : defaults;
+  const Light& env = sun ? *sun : m.defaultSun;
   const glm::vec3 sunColor = env.color * env.intensity;
   float fogEnd = std::min(env.fogEnd, preset.drawDistance);
   float fogStart = std::min(env.fogStart, fogEnd * 0.6f);
