@@ -13,6 +13,11 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "preview.png";
@@ -45,6 +50,35 @@ int main(int argc, char** argv) {
   jp::RegisterUiTypes(registry);
   jp::RegisterRenderTypes(registry);
   jp::Content content(JP_SOURCE_DIR "/content", registry);
+  if (std::getenv("JP_PREVIEW_TEXTURES")) {
+    // A contact sheet of every generated texture, for judging the art.
+    jp::Object& canvas = world.CreateObject("Sheet");
+    canvas.AddComponent<jp::RectTransform>();
+    canvas.AddComponent<jp::Canvas>().scaleMode = jp::CanvasScale::PixelSize;
+    int i = 0;
+    for (const std::string& name : jp::TextureNames()) {
+      jp::Object& cell = world.CreateObject(name, &canvas);
+      auto& rect = cell.AddComponent<jp::RectTransform>();
+      rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+      rect.anchoredPosition = {20.0f + static_cast<float>(i % 9) * 140, -20.0f - static_cast<float>(i / 9) * 170};
+      rect.sizeDelta = {120, 120};
+      auto& img = cell.AddComponent<jp::Image>();
+      img.sprite = name;
+      img.color = name.rfind("icon_", 0) == 0 ? glm::vec4(0.25f, 0.16f, 0.08f, 1) : glm::vec4(1);
+      jp::Object& label = world.CreateObject("Label", &cell);
+      auto& lr = label.AddComponent<jp::RectTransform>();
+      lr.anchorMin = {0, 0};
+      lr.anchorMax = {1, 0};
+      lr.pivot = {0.5f, 1};
+      lr.sizeDelta = {20, 30};
+      auto& text = label.AddComponent<jp::Text>();
+      text.text = name;
+      text.fontSize = 16;
+      text.alignment = jp::TextAlignment::UpperCenter;
+      text.color = {0.1f, 0.1f, 0.1f, 1};
+      ++i;
+    }
+  }
   const char* hud = std::getenv("JP_PREVIEW_TEMPLATE");
   auto tmpl = content.LoadTemplate(hud ? hud : "templates/ui/hud_sandbox.json", error);
   if (tmpl) world.Instantiate(*tmpl);

@@ -6,8 +6,20 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 namespace jp {
+
+glm::vec2 Camera::PixelSize() const {
+  if (const auto* screen = GetWorld().GetService<ScreenSize>(); screen && screen->width > 0 && screen->height > 0)
+    return {static_cast<float>(screen->width), static_cast<float>(screen->height)};
+  return pixelSize;
+}
+
+float Camera::Aspect() const {
+  const glm::vec2 size = PixelSize();
+  return size.y > 0 ? size.x / size.y : 1.0f;
+}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Object& o = GetObject();
@@ -23,17 +35,18 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec2 size = PixelSize();
   const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1);
   const glm::vec4 clip = ProjectionMatrix() * view;
-  if (std::abs(clip.w) < 1e-7f) return {pixelSize.x / 2, pixelSize.y / 2, view.z};
+  if (std::abs(clip.w) < 1e-7f) return {size.x / 2, size.y / 2, view.z};
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * pixelSize.x, (ndc.y * 0.5f + 0.5f) * pixelSize.y, view.z};
+  return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, view.z};
 }
 
 CameraRay Camera::ScreenPointToRay(const glm::vec3& screen) const {
+  const glm::vec2 size = PixelSize();
   const glm::mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
-  const glm::vec2 ndc{pixelSize.x > 0 ? screen.x / pixelSize.x * 2 - 1 : 0,
-                      pixelSize.y > 0 ? screen.y / pixelSize.y * 2 - 1 : 0};
+  const glm::vec2 ndc{size.x > 0 ? screen.x / size.x * 2 - 1 : 0, size.y > 0 ? screen.y / size.y * 2 - 1 : 0};
   glm::vec4 nearPoint = inv * glm::vec4(ndc, -1, 1);
   glm::vec4 farPoint = inv * glm::vec4(ndc, 1, 1);
   nearPoint /= nearPoint.w;

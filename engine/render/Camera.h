@@ -1,8 +1,9 @@
 // Cameras: the highest-priority camera that is switched on renders the world.
 //
 // Screen points are pixels with the origin at the bottom-left and y up (the same
-// space as UI world positions), over the camera's pixel size, which the renderer
-// keeps equal to the window size (1920 x 1080 until a renderer says otherwise).
+// space as UI world positions), over the window size: the world's ScreenSize
+// service when there is one (so headless runs agree with the UI layout), else
+// the camera's pixelSize, which the renderer keeps equal to its frame size.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -29,10 +30,12 @@ class Camera : public Component {
   glm::vec4 skyTopColor{0.36f, 0.62f, 0.92f, 1};
   glm::vec4 skyHorizonColor{0.92f, 0.89f, 0.76f, 1};
 
-  // Window size in pixels; set by the renderer each frame.
-  glm::vec2 pixelSize{1920, 1080};
+  // Frame size in pixels without a ScreenSize service; set by the renderer each frame.
+  glm::vec2 pixelSize{1280, 720};
 
-  float Aspect() const { return pixelSize.y > 0 ? pixelSize.x / pixelSize.y : 1.0f; }
+  // The size screen points are measured over (see the top of this file).
+  glm::vec2 PixelSize() const;
+  float Aspect() const;
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
 

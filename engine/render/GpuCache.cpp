@@ -18,7 +18,7 @@ void TextureCache::Clear() {
 GLuint TextureCache::Get(const std::string& name, Log* log) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  Image image;
+  TextureImage image;
   if (!GenerateTexture(name, image)) {
     if (log) log->WarningOnce("texture:" + name, "Renderer: no texture named \"" + name + "\"; drawing it plain white");
     GLuint white = name == "white" ? 0 : White();

@@ -33,6 +33,8 @@ class Renderer : public System {
   bool Init(int width, int height, std::string* error = nullptr);
   bool IsReady() const;
   void Shutdown();
+  // Keep the size equal to the ScreenSize service's: cameras measure their
+  // aspect and screen points over that.
   void Resize(int width, int height);
   int Width() const;
   int Height() const;

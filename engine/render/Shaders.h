@@ -74,6 +74,9 @@ void main() {
       float t = uShadowTexel;
       lit = 0.25 * (texture(uShadow, vec3(p.xy + vec2(-t, -t), z)) + texture(uShadow, vec3(p.xy + vec2(t, -t), z)) +
                     texture(uShadow, vec3(p.xy + vec2(-t, t), z)) + texture(uShadow, vec3(p.xy + vec2(t, t), z)));
+      // Fade out towards the edge of the map so its end is not a hard line on the ground.
+      vec2 edge = abs(p.xy * 2.0 - 1.0);
+      lit = mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
     }
   }
   float shade = diffuse * mix(1.0 - uShadowStrength, 1.0, lit);

@@ -84,8 +84,8 @@ struct Canvas {
       }
   }
 
-  Image ToImage() const {
-    Image img;
+  TextureImage ToImage() const {
+    TextureImage img;
     img.width = w;
     img.height = h;
     img.rgba.resize(px.size() * 4);
@@ -139,7 +139,7 @@ float Subtract(float a, float b) { return std::max(a, -b); }
 const glm::vec4 kWhite{1, 1, 1, 1};
 
 // --- world surfaces ---
-Image Grass() {
+TextureImage Grass() {
   const int n = 256;
   Canvas c(n, n);
   for (int y = 0; y < n; ++y)
@@ -155,7 +155,7 @@ Image Grass() {
   return c.ToImage();
 }
 
-Image Bark() {
+TextureImage Bark() {
   const int n = 128;
   Canvas c(n, n);
   for (int y = 0; y < n; ++y)
@@ -169,7 +169,7 @@ Image Bark() {
   return c.ToImage();
 }
 
-Image Leaves() {
+TextureImage Leaves() {
   const int n = 128;
   Canvas c(n, n);
   for (int y = 0; y < n; ++y)
@@ -183,7 +183,7 @@ Image Leaves() {
   return c.ToImage();
 }
 
-Image Speckle(int seed, float contrast, float warm) {
+TextureImage Speckle(int seed, float contrast, float warm) {
   const int n = 128;
   Canvas c(n, n);
   for (int y = 0; y < n; ++y)
@@ -199,7 +199,7 @@ Image Speckle(int seed, float contrast, float warm) {
 
 // Chevrons pointing along +U, on clear, with a soft edge across V: the guide
 // path's arrows flow forwards as its offset scrolls.
-Image PathStripes() {
+TextureImage PathStripes() {
   Canvas c(128, 64);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
@@ -216,7 +216,7 @@ Image PathStripes() {
   return c.ToImage();
 }
 
-Image CoinFace() {
+TextureImage CoinFace() {
   const glm::vec4 rimClear{0.80f, 0.55f, 0.10f, 0};  // clear, but rim-coloured so filtering never pulls in black
   Canvas c(128, 128, rimClear);
   const glm::vec4 rim{0.80f, 0.55f, 0.10f, 1}, face{1.0f, 0.80f, 0.22f, 1}, shine{1.0f, 0.93f, 0.55f, 1};
@@ -231,7 +231,7 @@ Image CoinFace() {
   return c.ToImage();
 }
 
-Image Sparkle() {
+TextureImage Sparkle() {
   Canvas c(64, 64);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
@@ -245,7 +245,7 @@ Image Sparkle() {
   return c.ToImage();
 }
 
-Image SoftCircle() {
+TextureImage SoftCircle() {
   Canvas c(64, 64);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) {
@@ -258,13 +258,13 @@ Image SoftCircle() {
 }
 
 // --- UI ---
-Image Shape(const std::function<float(glm::vec2)>& sdf, int size = 128) {
+TextureImage Shape(const std::function<float(glm::vec2)>& sdf, int size = 128) {
   Canvas c(size, size);
   c.Fill(sdf, kWhite);
   return c.ToImage();
 }
 
-Image Panel() {
+TextureImage Panel() {
   Canvas c(128, 128);
   c.Fill([](glm::vec2 p) { return Box(p, {0, 0}, {0.98f, 0.98f}, 0.45f); }, {1, 1, 1, 1});
   // A slightly darker lower lip gives panels a tactile, pressed-out edge.
@@ -275,7 +275,7 @@ Image Panel() {
 
 // A pointing hand, index finger up, white with a dark outline so it reads on
 // any background.
-Image Hand() {
+TextureImage Hand() {
   auto shape = [](glm::vec2 p, float grow) {
     float d = Box(p, {0.05f, -0.35f}, {0.42f, 0.38f}, 0.22f);            // palm and folded fingers
     d = Union(d, Box(p, {-0.12f, 0.30f}, {0.13f, 0.52f}, 0.13f));         // index finger
@@ -321,7 +321,7 @@ float Star(glm::vec2 p, float outer, float inner) {
   return Polygon(p, v);
 }
 
-bool Make(std::string_view name, Image& out) {
+bool Make(std::string_view name, TextureImage& out) {
   if (name == "white") {
     Canvas c(4, 4, kWhite);
     out = c.ToImage();
@@ -442,7 +442,7 @@ const std::vector<std::string>& TextureNames() {
   return names;
 }
 
-bool GenerateTexture(std::string_view name, Image& out) {
+bool GenerateTexture(std::string_view name, TextureImage& out) {
   out = {};
   return Make(name, out);
 }

@@ -10,7 +10,7 @@
 
 namespace jp {
 
-struct Image {
+struct TextureImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes per pixel
@@ -23,7 +23,7 @@ struct Image {
 // "icon_path", "icon_jump", "icon_attack", "icon_eat", "icon_call", "icon_run",
 // "icon_lock", "icon_star", "icon_coin", "icon_close", "icon_left", "icon_right".
 // Returns false (and leaves `out` empty) for an unknown name.
-bool GenerateTexture(std::string_view name, Image& out);
+bool GenerateTexture(std::string_view name, TextureImage& out);
 const std::vector<std::string>& TextureNames();
 
 // Nine-slice border of the UI shapes that stretch ("rounded_rect", "panel"),

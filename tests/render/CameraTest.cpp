@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
@@ -70,12 +71,17 @@ TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDepth) {
   EXPECT_LT(cam.WorldToScreenPoint({1, 1, -5}).z, 0);
 }
 
-TEST_F(CameraTest, PixelSizeScalesScreenPoints) {
+TEST_F(CameraTest, ScreenPointsAreOverTheWindowSizeTheUiUses) {
   Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
-  cam.pixelSize = {1280, 720};
-  const glm::vec3 s = cam.WorldToScreenPoint({5.773503f * 16 / 9, 5.773503f, 10});
-  EXPECT_NEAR(s.x, 1280, 0.05f);
-  EXPECT_NEAR(s.y, 720, 0.05f);
+  cam.pixelSize = {1280, 720};  // what a renderer of that size sets
+  EXPECT_NEAR(cam.WorldToScreenPoint({5.773503f * 16 / 9, 5.773503f, 10}).x, 1280, 0.05f);
+  ScreenSize screen{2400, 1080};  // a wider window: the service wins
+  t.world.SetService<ScreenSize>(&screen);
+  const glm::vec3 corner{5.773503f * 2400 / 1080, 5.773503f, 10};
+  const glm::vec3 s = cam.WorldToScreenPoint(corner);
+  EXPECT_NEAR(s.x, 2400, 0.05f);
+  EXPECT_NEAR(s.y, 1080, 0.05f);
+  EXPECT_GT(glm::dot(cam.ScreenPointToRay({2400, 1080, 0}).direction, glm::normalize(corner)), 0.99999f);
 }
 
 TEST_F(CameraTest, ScreenRaysGoThroughTheWorldPointsThatMapThere) {

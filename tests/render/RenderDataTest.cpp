@@ -57,7 +57,7 @@ TEST(QualityTest, OutOfRangeLevelsClampToTheList) {
 
 TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
   for (const std::string& name : TextureNames()) {
-    Image image;
+    TextureImage image;
     ASSERT_TRUE(GenerateTexture(name, image)) << name;
     ASSERT_GT(image.width, 0) << name;
     ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width * image.height * 4)) << name;
@@ -65,7 +65,7 @@ TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) opaque += image.rgba[i] > 200;
     EXPECT_GT(opaque, 0) << name << " is empty";
   }
-  Image image;
+  TextureImage image;
   EXPECT_FALSE(GenerateTexture("no_such_texture", image));
   EXPECT_TRUE(image.rgba.empty());
 }
@@ -73,7 +73,7 @@ TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
 TEST(TextureTest, IconsAreShapesOnClear) {
   for (const std::string& name : TextureNames()) {
     if (name.rfind("icon_", 0) != 0 && name != "circle" && name != "hand") continue;
-    Image image;
+    TextureImage image;
     GenerateTexture(name, image);
     EXPECT_EQ(image.rgba[3], 0) << name << ": the top-left corner should be clear so the icon tints cleanly";
   }
