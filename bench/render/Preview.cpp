@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
 
 #include "bench/render/SandboxScene.h"
 #include "engine/content/Content.h"
@@ -77,6 +80,42 @@ int main(int argc, char** argv) {
       text.alignment = jp::TextAlignment::UpperCenter;
       text.color = {0.1f, 0.1f, 0.1f, 1};
       ++i;
+    }
+  }
+  if (const char* models = std::getenv("JP_PREVIEW_MODELS")) {
+    // Models in a row in front of a close camera: "dir/content|a.json,b.json".
+    std::string spec = models;
+    const auto bar = spec.find('|');
+    jp::Content modelContent(spec.substr(0, bar), registry);
+    std::string list = spec.substr(bar + 1);
+    float x = 0;
+    std::vector<std::string> files;
+    for (std::size_t start = 0; start <= list.size();) {
+      auto comma = list.find(',', start);
+      if (comma == std::string::npos) comma = list.size();
+      files.push_back(list.substr(start, comma - start));
+      start = comma + 1;
+    }
+    x = -1.6f * static_cast<float>(files.size() - 1) / 2;
+    for (const auto& file : files) {
+      if (auto model = modelContent.LoadTemplate(file, error)) {
+        world.Instantiate(*model, {x, 0, 2}, jp::EulerToQuat({0, 150, 0}));
+      } else {
+        std::fprintf(stderr, "%s\n", error.c_str());
+      }
+      x += 1.6f;
+    }
+    if (jp::Object* cam = world.FindObject("Main Camera")) {
+      cam->SetPosition({0, 1.6f, -3.2f});
+      cam->SetEulerAngles({12, 0, 0});
+    }
+  }
+  if (const char* cam = std::getenv("JP_PREVIEW_CAM")) {  // "x,y,z,pitch,yaw"
+    float v[5] = {0, 0, 0, 0, 0};
+    std::sscanf(cam, "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]);
+    if (jp::Object* o = world.FindObject("Main Camera")) {
+      o->SetPosition({v[0], v[1], v[2]});
+      o->SetEulerAngles({v[3], v[4], 0});
     }
   }
   const char* hud = std::getenv("JP_PREVIEW_TEMPLATE");

@@ -95,6 +95,7 @@ GpuMesh MeshCache::Upload(const MeshData& data) {
   }
   mesh.boundsCenter = (lo + hi) * 0.5f;
   mesh.boundsRadius = glm::length(hi - lo) * 0.5f;
+  mesh.boundsHalf = (hi - lo) * 0.5f;
   return mesh;
 }
 

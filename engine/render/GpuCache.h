@@ -35,6 +35,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   glm::vec3 boundsCenter{0};  // object space
   float boundsRadius = 0;
+  glm::vec3 boundsHalf{0};    // half extents, object space
   std::weak_ptr<const MeshData> source;  // empty for built-in shapes
 };
 

@@ -231,11 +231,13 @@ MeshData BuildShape(Shape shape, int detail) {
   MeshData m;
   switch (shape) {
     case Shape::Box: m = Box(); break;
-    case Shape::Sphere: m = Revolve(20 * d, 12 * d, 0.5f, 0); break;
+    // Round enough for a stylised body part, light enough for a phone with a
+    // few hundred of them on screen.
+    case Shape::Sphere: m = Revolve(16 * d, 10 * d, 0.5f, 0); break;
     case Shape::Icosphere: m = Icosphere(detail > 0 ? detail : 1); break;
-    case Shape::Capsule: m = Revolve(16 * d, 12 * d, 0.5f, 0.5f); break;
-    case Shape::Cylinder: m = Tube(16 * d, 0.5f, 0.5f); break;
-    case Shape::Cone: m = Tube(16 * d, 0.5f, 0); break;
+    case Shape::Capsule: m = Revolve(14 * d, 10 * d, 0.5f, 0.5f); break;
+    case Shape::Cylinder: m = Tube(14 * d, 0.5f, 0.5f); break;
+    case Shape::Cone: m = Tube(14 * d, 0.5f, 0); break;
     case Shape::Plane: AddQuad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0}); break;
     case Shape::Quad: AddQuad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, 1}); break;
   }

@@ -30,7 +30,7 @@ class MeshRenderer : public Renderable {
   MeshRef mesh;                 // a custom mesh; when set it replaces `shape`
   bool castsShadow = true;      // into the shadow map on presets that have one
   bool castsBlobShadow = false; // a soft round shadow on the ground under the object, on the other presets
-  float blobShadowSize = 1;     // diameter of the blob in metres (not scaled by the object)
+  float blobShadowSize = 1;     // the blob's length in metres, at least the part's own; it narrows to its footprint
 };
 
 }  // namespace jp

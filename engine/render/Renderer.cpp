@@ -183,7 +183,7 @@ struct Renderer::Impl {
   Batch& BatchFor(const BatchKey& key);
   void AddSprites(const EffectBurst& effect, const glm::vec3& camRight, const glm::vec3& camUp);
   void AddLine(const LineRenderer& line, const glm::vec3& camPos);
-  void AddBlob(const MeshRenderer& mr, const Terrain* terrain);
+  void AddBlob(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, const Terrain* terrain);
   void DrawBatches(bool transparent, const glm::mat4& viewProj);
   void DrawSprites(const glm::mat4& viewProj);
   void Count(GLsizei indexOrVertexCount, GLsizei instances = 1) {
@@ -419,19 +419,36 @@ void Renderer::Impl::AddLine(const LineRenderer& line, const glm::vec3& camPos) 
                          static_cast<GLsizei>(spriteVertices.size()) - first, false});
 }
 
-void Renderer::Impl::AddBlob(const MeshRenderer& mr, const Terrain* terrain) {
-  const Object& o = mr.GetObject();
-  const glm::vec3 p = o.Position();
+void Renderer::Impl::AddBlob(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, const Terrain* terrain) {
+  const glm::vec3 p = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1));
   const float ground = terrain ? terrain->HeightAt(p.x, p.z) : 0.0f;
   const float height = p.y - ground;
   if (height < -0.5f || height > 8) return;
-  // Higher objects cast smaller, fainter blobs, as a soft sun shadow would.
-  const float size = mr.blobShadowSize * 0.5f / (1 + std::max(height, 0.0f) * 0.15f);
-  const float alpha = 0.42f * std::clamp(1 - std::max(height, 0.0f) / 8, 0.0f, 1.0f);
-  const glm::vec4 color{0.16f, 0.12f, 0.06f, alpha};
-  const float y = ground + 0.02f;
-  const SpriteVertex v0{{p.x - size, y, p.z - size}, {0, 0}, color}, v1{{p.x + size, y, p.z - size}, {1, 0}, color};
-  const SpriteVertex v2{{p.x + size, y, p.z + size}, {1, 1}, color}, v3{{p.x - size, y, p.z + size}, {0, 1}, color};
+  // The blob follows the part's footprint on the ground: round under a ball,
+  // an oval along the body of a long animal, turned as the part turns.
+  glm::vec2 axes[3];
+  for (int i = 0; i < 3; ++i) axes[i] = glm::vec2(model[i].x, model[i].z) * (mesh.boundsHalf[i] * 2);
+  int longest = 0;
+  for (int i = 1; i < 3; ++i)
+    if (glm::length(axes[i]) > glm::length(axes[longest])) longest = i;
+  const float length = glm::length(axes[longest]);
+  glm::vec2 along = length > 1e-5f ? axes[longest] / length : glm::vec2(0, 1);
+  const glm::vec2 across{-along.y, along.x};
+  float width = 0;
+  for (int i = 0; i < 3; ++i)
+    if (i != longest) width += std::abs(glm::dot(axes[i], across));
+  // The footprint sits well inside the blob's dark middle, or the part would
+  // hide its own shadow; higher parts cast smaller, fainter blobs, as a soft sun
+  // shadow would.
+  const float shrink = 1 + std::max(height, 0.0f) * 0.15f;
+  const float halfLength = std::max(mr.blobShadowSize * 0.5f, length * 0.8f) / shrink;
+  const float halfWidth = std::max(width / shrink, halfLength * 0.55f);
+  const glm::vec3 u = glm::vec3(along.x, 0, along.y) * halfLength, v = glm::vec3(across.x, 0, across.y) * halfWidth;
+  const float alpha = 0.65f * std::clamp(1 - std::max(height, 0.0f) / 8, 0.0f, 1.0f);
+  const glm::vec4 color{0.12f, 0.09f, 0.04f, alpha};
+  const glm::vec3 c{p.x, ground + 0.02f, p.z};
+  const SpriteVertex v0{c - u - v, {0, 0}, color}, v1{c + u - v, {1, 0}, color};
+  const SpriteVertex v2{c + u + v, {1, 1}, color}, v3{c - u + v, {0, 1}, color};
   const GLuint tex = textures.Get("soft_circle");
   // Consecutive blobs share one draw.
   if (!spriteDraws.empty() && spriteDraws.back().groundDecal) spriteDraws.back().count += 6;
@@ -641,7 +658,7 @@ void Renderer::DrawFrame(World& world) {
       const glm::mat4 model = mr->GetObject().WorldMatrix();
       const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1));
       const float radius = mesh.boundsRadius * MaxScale(model);
-      if (blobs && mr->castsBlobShadow) m.AddBlob(*mr, terrain);
+      if (blobs && mr->castsBlobShadow) m.AddBlob(*mr, mesh, model, terrain);
       const bool inView = SphereVisible(planes, center, radius) && glm::distance(center, camPos) < cullDistance + radius;
       const bool casts = shadowMap && mr->castsShadow && glm::distance(center, camPos) < shadowRadius * 2.5f + radius;
       if (!inView && !casts) continue;

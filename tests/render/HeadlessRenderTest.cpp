@@ -157,6 +157,30 @@ TEST_P(KnownSceneTest, ShowsSkyGroundBoxAndUiWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(EveryPreset, KnownSceneTest, ::testing::Range(0, 4),
                          [](const auto& info) { return Quality().Preset(info.param).name; });
 
+TEST_F(HeadlessRenderTest, OnBlobPresetsAPartFlaggedForItCastsASoftShadowUnderItself) {
+  quality.SetQualityLevel(0);
+  ASSERT_EQ(quality.Current().shadows, ShadowMode::Blob);
+  Camera& cam = AddCamera({0, 8, 0}, {90, 0, 0});
+  cam.useSkyGradient = false;
+  AddPart(Shape::Plane, {0, 0, 0}, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1}).material.unlit = true;
+  // A long body lying along X, a metre up: its blob is an oval along it.
+  MeshRenderer& body = AddPart(Shape::Capsule, {0, 1, 0}, {0.5f, 0.8f, 0.5f}, {0.9f, 0.6f, 0.2f, 1});
+  body.GetObject().SetEulerAngles({0, 0, 90});
+  body.castsBlobShadow = true;
+  body.blobShadowSize = 1;
+  MeshRenderer& ball = AddPart(Shape::Sphere, {3, 1, 0}, glm::vec3(0.4f), {0.9f, 0.6f, 0.2f, 1});
+  Frame();
+  const glm::vec3 besideBody = cam.WorldToScreenPoint({0.3f, 0, 0.32f});
+  const glm::vec3 besideBall = cam.WorldToScreenPoint({3.3f, 0, 0.3f});
+  const glm::vec3 open = cam.WorldToScreenPoint({-3, 0, 2});
+  const int ground = Pixel(static_cast<int>(open.x), static_cast<int>(open.y)).g;
+  EXPECT_LT(Pixel(static_cast<int>(besideBody.x), static_cast<int>(besideBody.y)).g, ground - 40)
+      << "no shadow beside the flagged part";
+  EXPECT_EQ(Pixel(static_cast<int>(besideBall.x), static_cast<int>(besideBall.y)).g, ground)
+      << "a part not flagged for it casts a blob";
+  (void)ball;
+}
+
 TEST_F(HeadlessRenderTest, WithoutACameraTheUiStillDraws) {
   Object& canvas = AddCanvas();
   AddUi(canvas, "Badge", {100, 50}, {60, 60}).AddComponent<Image>().color = {0, 1, 1, 1};
