@@ -125,6 +125,8 @@ struct EventCase {
   int expected;      // times the event fires
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.state << " event at " << c.time << " s"; }
+
 class AnimatorEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(AnimatorEventTest, FiresAtItsTimeOncePerLoop) {
