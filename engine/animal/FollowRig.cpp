@@ -114,7 +114,13 @@ void FollowRig::OnLateFrame() {
       position = look + offset / length * std::max(kMinDistance, hit.distance - kWallGap);
   }
   cam->SetPosition(position);
-  cam->LookAt(look);
+  // Face along the rig's yaw, pitched to the look point. Turning to the animal
+  // itself would let the damping lag turn the view, and with it the stick's
+  // directions: an animal running sideways would circle.
+  const glm::vec3 toLook = look - position;
+  const float flat = glm::length(glm::vec2(toLook.x, toLook.z));
+  const float pitch = glm::degrees(std::atan2(-toLook.y, std::max(flat, 1e-4f)));
+  cam->SetRotation(EulerToQuat({pitch, yaw_, 0}));
 }
 
 }  // namespace jp

@@ -1,6 +1,8 @@
 // The follow rig: keeps a camera behind and above the player's animal, turned
 // by drags on a camera touch area or a screen region, the mouse and the right
-// stick, and pulled in front of walls that would hide the animal.
+// stick, and pulled in front of walls that would hide the animal. The camera
+// always looks along the rig's yaw (pitched down to the animal), so the stick's
+// directions stay put while the camera catches up.
 //
 // Switching the rig on puts the camera straight behind the animal (no swing),
 // so switching it off and on again restarts it. The rig only moves its camera
