@@ -1,4 +1,4 @@
-// A headless world with real physics and input, static scenery builders, and an
+// A headless world with real physics, input and UI, static scenery builders, and an
 // animal laid out like the player templates (controller, animator, capsule on a
 // kinematic body, an attack trigger child).
 #pragma once
@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -22,8 +23,13 @@ class AnimalWorld {
     physics.Install(t.world);
     t.world.SetService<Input>(&input);
     t.world.AddSystem(&input);
+    t.world.SetService<ScreenSize>(&screen);
+    t.world.SetService<UiSystem>(&ui);
+    t.world.AddSystem(&ui);
+    input.SetPointerHandler(&ui);
   }
   ~AnimalWorld() {
+    t.world.RemoveSystem(&ui);
     t.world.RemoveSystem(&input);
     physics.Uninstall(t.world);
   }
@@ -73,8 +79,10 @@ class AnimalWorld {
     return c;
   }
 
-  Physics physics;  // outlives the world's objects
+  Physics physics;  // the services outlive the world's objects
   Input input;
+  ScreenSize screen;
+  UiSystem ui;
   TestWorld t;
 };
 
