@@ -46,6 +46,7 @@ State Animator::Lookup(std::string_view name) {
 }
 
 void Animator::Enter(State state) {
+  stateChosen_ = true;
   current_ = Track{state, 0, false};
   fadeLength_ = 0;
   fadeTime_ = 0;
@@ -78,6 +79,7 @@ void Animator::CrossFade(std::string_view name, float seconds) {
     from_ = current_;
     fromFrozen_ = false;
   }
+  stateChosen_ = true;
   current_ = Track{s, 0, false};
   fadeLength_ = seconds;
   fadeTime_ = 0;
@@ -266,8 +268,11 @@ void Animator::CheckEvents() {
 }
 
 void Animator::OnCreate() {
-  const State s = Lookup(defaultState);
-  Enter(s == State::Count ? State::Idle : s);
+  // A state asked for before creation (the object started switched off) wins.
+  if (!stateChosen_) {
+    const State s = Lookup(defaultState);
+    Enter(s == State::Count ? State::Idle : s);
+  }
   Rebind();
   CheckEvents();
 }

@@ -33,7 +33,7 @@ struct AnimationEvent {
 class Animator : public Component {
  public:
   // --- fields ---
-  std::string defaultState = "Idle";  // entered at creation, before anyone asks for a state
+  std::string defaultState = "Idle";  // entered at creation unless a state was asked for before it
   float speed = 1;                    // playback rate (1 = the states' own pace); a controller sets it from its gait
   float crossFadeSeconds = 0.25f;     // the fade of the scene operation "CrossFade"
   std::vector<AnimationEvent> events;
@@ -122,6 +122,7 @@ class Animator : public Component {
   std::array<PartBinding, anim::kPartCount> parts_{};
   anim::ModelMetrics metrics_;
   bool bound_ = false;
+  bool stateChosen_ = false;  // a state was entered (by a request or the default)
   std::vector<Parameter> parameters_;
   std::vector<std::string> warned_;  // unknown state names already logged
 };

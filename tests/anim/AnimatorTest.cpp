@@ -83,6 +83,18 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateAgainKeepsItGoingButRestartBeginsAgai
   EXPECT_EQ(animator.StateTime(), 0);
 }
 
+TEST(AnimatorCreationTest, AStateAskedForBeforeCreationIsKept) {
+  // An actor that starts switched off gets its state before its animator is created.
+  TestWorld t;
+  auto o = std::make_unique<Object>("Hyena");
+  o->SetActive(false);
+  Animator& animator = o->AddComponent<Animator>();
+  Object& hyena = t.world.Attach(std::move(o));
+  animator.Play("Sit");
+  hyena.SetActive(true);
+  EXPECT_EQ(animator.CurrentState(), "Sit");
+}
+
 TEST_F(AnimatorTest, CrossFadeSwitchesStateAtOnceAndEndsInTheNewPose) {
   animator.Play("Walk");
   t.Step(10);
