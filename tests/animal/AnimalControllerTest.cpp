@@ -2,6 +2,7 @@
 // the attack collider's timing; health; the start state; camera-relative moves.
 #include <cmath>
 
+#include "engine/animal/PlayerAnimalActions.h"
 #include "engine/render/Camera.h"
 #include "tests/animal/AnimalFixture.h"
 
@@ -273,6 +274,25 @@ TEST_F(AnimalControllerTest, PlayerAnimalReadsInputActionsAndOthersDoNot) {
   EXPECT_GT(player.GetObject().Position().z, 0.3f);
   EXPECT_GT(player.GetObject().Position().y, 0.2f);
   EXPECT_NEAR(glm::length(other.GetObject().Position() - glm::vec3(5, 0, 0)), 0, 1e-3f);
+}
+
+TEST_F(AnimalControllerTest, ButtonRelayReachesThePlayersAnimalOnly) {
+  w.Ground();
+  AnimalController& other = w.Animal({5, 0, 0});
+  AnimalController& player = w.Animal({0, 0, 0}, [](AnimalController& c) { c.playerControlled = true; });
+  PlayerAnimalActions& buttons = w.t.world.CreateObject("Buttons").AddComponent<PlayerAnimalActions>();
+  w.t.Step();
+  EXPECT_EQ(buttons.Player(), &player);
+  buttons.Attack();
+  buttons.SetRun(true);
+  EXPECT_TRUE(player.IsAttacking());
+  EXPECT_TRUE(player.run);
+  EXPECT_FALSE(other.IsAttacking());
+  // With the player's animal gone, a press does nothing.
+  w.t.world.Destroy(&player.GetObject());
+  w.t.Step();
+  EXPECT_EQ(buttons.Player(), nullptr);
+  buttons.Jump();
 }
 
 }  // namespace

@@ -97,6 +97,27 @@ TEST_F(FollowRigTest, DragsAndTheRightStickTurnIt) {
              "turned");
 }
 
+TEST_F(FollowRigTest, ADragThatStartsInTheScreenRegionTurnsItAndOneOutsideDoesNot) {
+  rig->dragRect = {0.5f, 0, 0.5f, 1};  // the right half of the window
+  rig->dragDegreesPerPixel = 0.5f;
+  w.t.Step();
+  const float yaw0 = rig->Yaw();
+  auto drag = [&](int finger, glm::vec2 from, float dx) {
+    w.input.QueuePointer(finger, PointerPhase::Press, from);
+    w.t.Step();
+    for (int i = 1; i <= 4; ++i) {
+      w.input.QueuePointer(finger, PointerPhase::Move, from + glm::vec2(dx * i / 4, 0));
+      w.t.Step();
+    }
+    w.input.QueuePointer(finger, PointerPhase::Release, from + glm::vec2(dx, 0));
+    w.t.Step();
+  };
+  drag(1, {1000, 300}, 40);  // right half: 20 degrees
+  EXPECT_NEAR(rig->Yaw(), yaw0 + 20, 1e-3f);
+  drag(2, {200, 300}, 40);   // left half, where the joystick is: nothing
+  EXPECT_NEAR(rig->Yaw(), yaw0 + 20, 1e-3f);
+}
+
 TEST_F(FollowRigTest, WallBetweenCameraAndAnimalPullsTheCameraIn) {
   w.Box("Wall", {-3, 1.5f, 0}, {0.5f, 3, 10});  // behind the animal, which faces +X
   rig->damping = 0;
