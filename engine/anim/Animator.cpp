@@ -184,8 +184,15 @@ void Animator::Apply() {
     if (!o) continue;
     const PartBinding& rest = parts_[i];
     const anim::PartPose& p = pose_.parts[i];
-    o->SetLocalPosition(rest.position + rest.rotation * p.offset);
-    o->SetLocalRotation(rest.rotation * EulerToQuat(p.euler));
+    if (i == static_cast<std::size_t>(Part::Model) && (groundTilt.x != 0 || groundTilt.y != 0)) {
+      // The tilt turns the posed model about its origin, the ground under its middle.
+      const glm::quat tilt = EulerToQuat({groundTilt.x, 0, groundTilt.y});
+      o->SetLocalPosition(rest.position + rest.rotation * (tilt * p.offset));
+      o->SetLocalRotation(rest.rotation * tilt * EulerToQuat(p.euler));
+    } else {
+      o->SetLocalPosition(rest.position + rest.rotation * p.offset);
+      o->SetLocalRotation(rest.rotation * EulerToQuat(p.euler));
+    }
     o->SetLocalScale(rest.scale * p.scale);
   }
 }

@@ -36,6 +36,9 @@ class Animator : public Component {
   std::string defaultState = "Idle";  // entered at creation unless a state was asked for before it
   float speed = 1;                    // playback rate (1 = the states' own pace); a controller sets it from its gait
   float crossFadeSeconds = 0.25f;     // the fade of the scene operation "CrossFade"
+  // Degrees the whole model leans to lie along the ground: x pitches the nose
+  // down, y rolls onto the left side. Set by the controller from the ground's slope.
+  glm::vec2 groundTilt{0};
   std::vector<AnimationEvent> events;
 
   // --- states ---

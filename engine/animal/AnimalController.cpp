@@ -23,6 +23,7 @@ constexpr float kMoveDeadZone = 0.1f; // stick length below which the player is 
 constexpr float kStillSpeed = 0.15f;  // m/s below which the animal stands
 constexpr float kLostGround = 500;    // metres: no ground this far down means there is none
 constexpr float kRescueHeight = 50;   // metres above an animal with no ground under it that are searched
+constexpr float kLeanRate = 10;       // per second: how fast the body settles onto a new slope
 
 glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
   const glm::vec3 d = to - from;
@@ -318,6 +319,7 @@ void AnimalController::Settle(const MotionWorld& world, glm::vec3& position, con
   }
   const float minNormalY = std::cos(glm::radians(std::clamp(maxSlope, 0.0f, 89.0f)));
   if (found && hit.normal.y >= minNormalY - 1e-4f) {
+    groundNormal_ = hit.normal;
     position.y = groundY;
     velocity_.y = 0;
     if (!grounded_ && jumping_) {
@@ -326,6 +328,7 @@ void AnimalController::Settle(const MotionWorld& world, glm::vec3& position, con
     }
     grounded_ = true;
   } else if (found && groundY > before.y + kSkin) {
+    // (the ground under the animal is still what it stood on)
     // Too steep to climb: the step is refused, as a wall would.
     position = before;
   } else if (found && grounded_) {
@@ -355,8 +358,21 @@ void AnimalController::Request(std::string_view state) {
   if (animator_) animator_->CrossFade(state, 0.2f);
 }
 
+void AnimalController::Lean(float dt) {
+  // Lie along the ground: pitch with the slope ahead, roll with the slope to the side.
+  const Object& self = GetObject();
+  const glm::vec3 n = grounded_ ? groundNormal_ : kUp;
+  const glm::vec3 forward = self.Forward(), right = self.Right();
+  const glm::vec2 want{glm::degrees(std::atan2(glm::dot(n, forward), n.y)),
+                       -glm::degrees(std::atan2(glm::dot(n, right), n.y))};
+  const float follow = 1 - std::exp(-kLeanRate * dt);
+  animator_->groundTilt += (want - animator_->groundTilt) * follow;
+}
+
 void AnimalController::UpdateAnimation(float dt, glm::vec2 input) {
-  if (!animator_ || dead_) return;
+  if (!animator_) return;
+  Lean(dt);
+  if (dead_) return;
   if (IsAttacking() || jumping_) return;  // the action's own state plays out
   const bool wantsToMove = glm::length(input) > kMoveDeadZone;
   if (eatTimeLeft_ > 0) {

@@ -120,6 +120,7 @@ class AnimalController : public Component {
   glm::vec3 SlideHorizontal(const MotionWorld& world, glm::vec3 position, glm::vec3 delta) const;
   void Settle(const MotionWorld& world, glm::vec3& position, const glm::vec3& before, float dt);
   void UpdateAnimation(float dt, glm::vec2 input);
+  void Lean(float dt);
   void Request(std::string_view state);
   void SetAttackCollider(bool on);
   Object* FindAttackCollider() const;
@@ -129,6 +130,7 @@ class AnimalController : public Component {
   Animator* animator_ = nullptr;  // found at creation on this object or below
   glm::vec2 moveInput_{0};
   glm::vec3 velocity_{0};
+  glm::vec3 groundNormal_{0, 1, 0};  // of the ground last stood on
   bool grounded_ = false;
   bool dead_ = false;
   bool jumping_ = false;         // left the ground by a jump and not landed yet

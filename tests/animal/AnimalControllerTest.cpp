@@ -97,6 +97,8 @@ TEST_P(SlopeTest, ClimbsGentleSlopesAndIsStoppedBySteepOnes) {
     // Feet on the ramp's surface where the animal stands.
     EXPECT_NEAR(p.y, (p.z - 2) * std::tan(glm::radians(c.degrees)), 0.05f);
     EXPECT_TRUE(lion.IsGrounded());
+    // The body lies along the slope, nose up.
+    EXPECT_NEAR(lion.GetObject().GetComponent<Animator>()->groundTilt.x, -c.degrees, 1.0f);
   } else {
     EXPECT_LT(p.z, 2.3f);
     EXPECT_LT(p.y, 0.35f);
