@@ -225,6 +225,12 @@ struct FieldReader {
   std::function<void(A&, const nlohmann::json&, LoadContext&)> read;
 };
 
+// A field of a plain record, for ReadRecord: RecordField("textCash", &GamePlay::textCash).
+template <class A, class M>
+FieldReader<A> RecordField(std::string name, M A::*member) {
+  return {std::move(name), [member](A& a, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<M>::Read(j, a.*member, ctx); }};
+}
+
 template <class A>
 void ReadRecord(const nlohmann::json& j, A& record, const std::vector<FieldReader<A>>& fields, LoadContext& ctx,
                 const std::string& typeName) {

@@ -303,12 +303,20 @@ std::shared_ptr<const void> Content::LoadInlineAsset(const nlohmann::json& j, st
 }
 
 std::shared_ptr<const void> Content::LoadAssetOf(const std::string& file, std::type_index type, std::string& error) {
-  if (auto it = assets_.find(file); it != assets_.end()) return it->second;
+  if (auto it = assets_.find(file); it != assets_.end()) {
+    if (it->second.type == type) return it->second.asset;
+    const AssetTypeInfo* wanted = registry_.FindAsset(type);
+    const AssetTypeInfo* found = registry_.FindAsset(it->second.type);
+    error = LoadMessage("asset", file, "", "",
+                        "expected an asset of type " + (wanted ? wanted->name : std::string(type.name())) +
+                            ", found " + (found ? found->name : std::string("another type")));
+    return nullptr;
+  }
   LoadContext ctx = MakeContext(nullptr, file);
   try {
     const nlohmann::json j = ReadJson(file);
     auto asset = LoadInlineAsset(j, type, ctx);
-    assets_[file] = asset;
+    assets_.insert_or_assign(file, CachedAsset{type, asset});
     return asset;
   } catch (const LoadError& e) {
     error = LoadMessage("asset", file, "", ctx.fieldPath, e.what());

@@ -65,7 +65,11 @@ class Content : public SceneSource {
   const ComponentRegistry& registry_;
   std::vector<std::string> scenes_;
   std::map<std::string, TemplateRef> templates_;
-  std::map<std::string, std::shared_ptr<const void>> assets_;
+  struct CachedAsset {
+    std::type_index type;
+    std::shared_ptr<const void> asset;
+  };
+  std::map<std::string, CachedAsset> assets_;
   std::vector<std::string> loadingTemplates_;  // guards against a template that contains itself
 };
 

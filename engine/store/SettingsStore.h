@@ -79,11 +79,13 @@ class SettingsStore {
     ~Transaction();  // rolls back unless Commit() ran
 
     // Keeps the writes: true once they are on disk (for a nested transaction: once they
-    // have joined the outer one). False if any write in it failed or the commit did;
-    // then nothing of it was kept. Observers hear of the keys when the outermost commits.
+    // have joined the outer one). False, with nothing of it kept, if the commit failed or
+    // any write failed while it was open: a failed write dooms every open transaction,
+    // and later writes in them are dropped. Observers hear of the keys when the
+    // outermost one commits.
     bool Commit();
     void Rollback();
-    bool Open() const { return store_ != nullptr; }
+    bool Active() const { return store_ != nullptr; }  // false once ended or moved from
 
    private:
     friend class SettingsStore;
@@ -99,7 +101,8 @@ class SettingsStore {
 
   // Observers run after a write of a key has committed (for a transaction: after the
   // outermost Commit, once per key). They may read, write and (un)subscribe; one added
-  // while observers run hears only later writes. Returns the token for Unsubscribe.
+  // while observers run hears nothing until they have all returned, writes they make
+  // meanwhile included. Returns the token for Unsubscribe.
   int Subscribe(Observer observer);
   void Unsubscribe(int token);
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ using Status = OpenOutcome::Status;
 
 // Only one process is ever meant to have the file open; a lock held longer than this is a
 // second game instance or a tool, and waiting on it would stall a frame.
-constexpr int kBusyTimeoutMs = 250;
+constexpr int kBusyTimeoutMs = 100;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -33,7 +34,7 @@ struct Column {
   bool notNull;
 };
 constexpr Column kLayout[] = {
-    {"key", "TEXT", true, true},      {"kind", "INTEGER", false, true},
+    {"key", "TEXT", true, true},         {"kind", "INTEGER", false, true},
     {"ivalue", "INTEGER", false, false}, {"fvalue", "REAL", false, false},
     {"svalue", "TEXT", false, false},
 };
@@ -92,6 +93,15 @@ OpenOutcome Fail(sqlite3* db, int rc, std::string_view doing) {
   std::string reason(doing);
   reason += ": ";
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // For file-level failures the system's own words say what to fix ("Is a directory").
+  int primary = rc & 0xff;
+  int err = db ? sqlite3_system_errno(db) : 0;
+  if (err != 0 &&
+      (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+       primary == SQLITE_FULL || primary == SQLITE_PERM)) {
+    reason += ": ";
+    reason += std::strerror(err);
+  }
   return Fail(Classify(rc), std::move(reason));
 }
 
@@ -127,7 +137,8 @@ OpenOutcome Inspect(sqlite3* db) {
     const auto& row = info.rows[i];
     const Column& want = kLayout[i];
     matches = row[1] == want.name && SameIgnoringCase(row[2], want.type) &&
-              (row[5] != "0") == want.primaryKey && (want.primaryKey || (row[3] != "0") == want.notNull);
+              (row[5] != "0") == want.primaryKey &&
+              (want.primaryKey || (row[3] != "0") == want.notNull);
   }
   if (!matches) return Fail(Status::Unreadable, "table prefs has the wrong layout");
   OpenOutcome ready;
@@ -165,12 +176,16 @@ Connection::~Connection() { sqlite3_close(db_); }
 OpenOutcome OpenChecked(const fs::path& file) {
   sqlite3* raw = nullptr;
   const std::u8string name = file.u8string();
-  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                               SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      reinterpret_cast<const char*>(name.c_str()), &raw,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+      nullptr);
   Connection db(raw);
-  if (rc != SQLITE_OK) return Fail(Status::Unusable, std::string("opening it: ") + sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) {
+    OpenOutcome out = Fail(raw, rc, "opening it");
+    out.status = Status::Unusable;  // an open that fails has not read the file
+    return out;
+  }
   // SQLite quietly opens read-only when it may not write; we would only find out at the
   // first lost write.
   if (sqlite3_db_readonly(raw, "main") == 1) return Fail(Status::Unusable, "the file is read-only");
@@ -206,10 +221,10 @@ OpenOutcome OpenChecked(const fs::path& file) {
 
 OpenOutcome OpenInMemory() {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                               SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      ":memory:", &raw,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+      nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK) return Fail(Status::Unusable, sqlite3_errstr(rc));
   rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);

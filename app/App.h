@@ -1,0 +1,59 @@
+// The game application: owns the world, the store, the content and the
+// services, and runs the frame loop (headless for now; a window once the
+// platform loop is in).
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+
+namespace jp {
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+
+  // Opens the store, loads the content and the first scene. False (with the
+  // reason in the log and on stderr) when the game cannot start.
+  bool Init();
+  // Runs frames until the limits of the options, a quit request or the end.
+  void Run();
+  // Quits the world and writes --dump-state. Returns the process exit code.
+  int Shutdown();
+
+  World& GetWorld() { return world_; }
+  SettingsStore& Store() { return *store_; }
+
+  // Readers of an object's label text for the state dump; the UI adds its own.
+  using TextReader = std::function<std::optional<std::string>(const Object&)>;
+  void AddTextReader(TextReader reader) { textReaders_.push_back(std::move(reader)); }
+
+ private:
+  bool ApplyPrefs();
+  bool LimitReached() const;
+  void WriteDump(int sceneIndex, const nlohmann::json& objects) const;
+
+  AppOptions options_;
+  World world_;
+  ComponentRegistry registry_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<SettingsStore> store_;
+  std::ofstream logFile_;
+  std::vector<TextReader> textReaders_;
+  int exitCode_ = 0;
+};
+
+// Registers every component and asset type of the engine and the game.
+void RegisterAllTypes(ComponentRegistry& registry);
+
+}  // namespace jp

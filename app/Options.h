@@ -1,0 +1,41 @@
+// The command line of the jungle-pride executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jp {
+
+struct PrefSetting {
+  std::string key;
+  std::string kind;  // "int", "float" or "string"
+  std::string value;
+};
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;        // empty: the default store location
+  std::string contentDir;     // empty: the built-in content folder
+  float fixedDt = 0;          // 0: real frame time (window), 1/60 headless
+  std::int64_t frames = -1;   // -1: no frame limit
+  float seconds = -1;         // -1: no time limit
+  std::uint64_t seed = 1;
+  std::string logFile;
+  int startScene = 0;
+  std::optional<int> level;      // sets CurrentLevel before the first scene loads
+  std::optional<int> character;  // sets SelectedCharacterIndex
+  std::vector<PrefSetting> prefs;
+  std::string dumpState;
+  bool quiet = false;  // do not echo the log to stdout
+};
+
+// Parses argv. Returns nullopt and a one-line reason on a bad option or value;
+// `exitNow` is set for --help (the help text is in `message`).
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& message, bool& exitNow);
+
+// "KEY=KIND:VALUE" → PrefSetting; nullopt with a reason when malformed.
+std::optional<PrefSetting> ParsePrefSetting(const std::string& text, std::string& error);
+
+}  // namespace jp

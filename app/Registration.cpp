@@ -1,0 +1,13 @@
+// Every component and asset type the scene files may name.
+#include "app/App.h"
+#include "game/progress/ProgressTypes.h"
+#include "game/startup/ActionTypes.h"
+
+namespace jp {
+
+void RegisterAllTypes(ComponentRegistry& registry) {
+  RegisterProgressTypes(registry);
+  RegisterActionTypes(registry);
+}
+
+}  // namespace jp

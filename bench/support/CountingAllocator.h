@@ -1,0 +1,26 @@
+// Counts heap allocations made by the benchmark process, so a benchmark can
+// report how many a steady-state frame makes (the target is 0). Include this
+// header in exactly one source file of a benchmark program.
+#pragma once
+// GCC cannot see that these operators pair malloc with free consistently.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace jp::bench {
+inline std::atomic<long long> g_allocations{0};
+inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace jp::bench
+
+void* operator new(std::size_t size) {
+  jp::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

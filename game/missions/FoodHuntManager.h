@@ -1,0 +1,20 @@
+// The food-hunt mission of the tree-shaking level.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace jp {
+
+class FoodHuntManager : public Component {
+ public:
+  // The controller of the running level; reads as empty once its level is gone.
+  static Ref<FoodHuntManager> Instance;
+  int FruitCounter = 0;
+
+  void OnCreate() override { Instance = this; }
+  // The player's animal plays its "Eat" state.
+  void PlayerEat();
+};
+
+}  // namespace jp

@@ -1,0 +1,423 @@
+// The level play controller.
+#include "game/play/GameManager.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/animal/AnimalController.h"
+#include "engine/animal/FollowRig.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/World.h"
+#include "engine/device/DeviceServices.h"
+#include "engine/render/Camera.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/tween/Tweens.h"
+#include "game/cutscenes/CutSceneManager.h"
+#include "game/guidance/PathDrawScript.h"
+#include "game/leaderboard/LeaderBoard.h"
+#include "game/missions/FoodHuntManager.h"
+#include "game/play/LinkSettings.h"
+#include "game/play/PromptToast.h"
+#include "game/play/Switch.h"
+#include "game/play/UiManager.h"
+#include "game/progress/PlayerPrefsManager.h"
+#include "game/rewards/CashCollectionControll.h"
+#include "game/tutorial/TutorialGamePlay.h"
+
+namespace jp {
+
+Ref<GameManager> GameManager::Instance;
+
+namespace {
+constexpr int kClickVibrationMs = 45;
+constexpr float kRewardStay = 4;
+}  // namespace
+
+// --- shared feedback ---
+
+void GameManager::PlayNamedSound(World& world, const std::string& name) {
+  if (AudioPlayer* audio = world.GetService<AudioPlayer>()) audio->PlaySound(name);
+}
+
+void GameManager::ClickFeedback(World& world) {
+  PlayNamedSound(world, "Button");
+  if (PlayerPrefsManager::vibration())
+    if (Vibration* vib = world.GetService<Vibration>()) vib->Vibrate(kClickVibrationMs);
+}
+
+// --- stored integer properties ---
+
+int GameManager::StoredInt(const char* key) const {
+  SettingsStore* store = PlayerPrefsManager::Store();
+  return store ? store->GetInt(key, 0) : 0;
+}
+
+void GameManager::StoreInt(const char* key, int value) {
+  if (SettingsStore* store = PlayerPrefsManager::Store()) store->SetInt(key, value);
+}
+
+int GameManager::currentLevel() const {
+  const int levels = static_cast<int>(LevelManager.size());
+  const int stored = StoredInt("currentLevel");
+  // C++'s % keeps the dividend's sign, as the stored property needs; no levels: no remainder to take.
+  return (levels > 0 ? stored % levels : stored) - 1;
+}
+void GameManager::SetcurrentLevel(int value) { StoreInt("currentLevel", value); }
+int GameManager::chestPercentage() const { return StoredInt("chestPercentage"); }
+void GameManager::SetchestPercentage(int value) { StoreInt("chestPercentage", value); }
+int GameManager::offlineReward() const { return StoredInt("HealthPlayer"); }
+void GameManager::SetofflineReward(int value) { StoreInt("HealthPlayer", value); }
+int GameManager::PowerPlayer() const { return StoredInt("PowerPlayer"); }
+void GameManager::SetPowerPlayer(int value) { StoreInt("PowerPlayer", value); }
+
+// --- creation ---
+
+const LevelManager* GameManager::CurrentLevelData() const {
+  const int level = PlayerPrefsManager::CurrentLevel;
+  if (level < 0 || level >= static_cast<int>(LevelManager.size()) || !LevelManager[level]) {
+    GetLog().WarningOnce("level-data", "object " + GetObject().Path() + ", field LevelManager: no level record " +
+                                           std::to_string(level));
+    return nullptr;
+  }
+  return LevelManager[level].get();
+}
+
+void GameManager::OnCreate() {
+  Instance = this;
+  World& world = GetWorld();
+  world.time.SetTimeScale(1);
+  if (Vibration* vib = world.GetService<Vibration>()) vib->Init();
+  IsActivatePlayerCamera(false);
+  ShowFadePanel(true);
+  GetLog().Info("Current level start : " + std::to_string(PlayerPrefsManager::CurrentLevel));
+  UiManager* ui = Require(uiManager, *this, "uiManager");
+  if (ui)
+    if (Text* label = Require(ui->gamePlay.levelCounterText, *ui, "gamePlay.levelCounterText"))
+      label->SetText("Level : " + std::to_string(PlayerPrefsManager::CurrentLevel + 1));
+  const jp::LevelManager* level = CurrentLevelData();
+  if (!level) return;
+  totalTarget = level->totalTarget;
+  if (level->levelPreb) CurrentInstantiatedLevel = world.Instantiate(*level->levelPreb);
+  SpawnPlayer(PlayerPrefsManager::SelectedCharacterIndex);
+  if (ui)
+    if (Text* description = Require(ui->LevelDescriptionText, *ui, "LevelDescriptionText"))
+      description->SetText(level->LevelDescription);
+  cutSceneManager = world.FindFirst<CutSceneManager>();
+  if (!level->IsCutSceneEnableAtStartUp) {
+    if (ui) SetActive(ui->LevelDescriptionPanel, true, *ui, "LevelDescriptionPanel");
+  } else if (cutSceneManager) {
+    StartRoutine(ShowCutScene(0, 0.5f));
+  }
+  if (LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard")) board->Initiallize();
+}
+
+void GameManager::OnFirstRun() {
+  if (AudioPlayer* audio = GetWorld().GetService<AudioPlayer>()) audio->PlayMusic("Music");
+}
+
+// --- the player's animal ---
+
+void GameManager::SpawnPlayer(int index) {
+  World& world = GetWorld();
+  Object* spawned = nullptr;
+  if (AnimalController* old = ActivePlayer.Get(); old && old->GetObject().ActiveInHierarchy()) {
+    if (index < 0 || index >= static_cast<int>(AllPlayers.size()) || !AllPlayers[index]) {
+      GetLog().Warning("object " + GetObject().Path() + ", field AllPlayers: no player template " + std::to_string(index));
+      return;
+    }
+    Object& oldObject = old->GetObject();
+    spawned = world.Instantiate(*AllPlayers[index], oldObject.Position(), oldObject.Rotation());
+    world.Destroy(&oldObject);
+  } else {
+    const int i = std::max(index, 0);
+    if (i >= static_cast<int>(AllPlayers.size()) || !AllPlayers[i]) {
+      GetLog().Warning("object " + GetObject().Path() + ", field AllPlayers: no player template " + std::to_string(i));
+      return;
+    }
+    spawned = world.Instantiate(*AllPlayers[i]);
+  }
+  if (!spawned) return;
+  ActivePlayer = spawned->GetComponent<AnimalController>();
+  IsPlayerDead = false;
+  if (AnimalController* animal = ActivePlayer.Get()) {
+    if (!RespawnState.empty()) animal->startState = RespawnState;
+    // The follow rig and the guide path find the new animal through the controller.
+    if (Object* rig = PlayerThirdPersonCMCamera.Get())
+      if (FollowRig* follow = rig->GetComponent<FollowRig>()) follow->target = spawned;
+  } else {
+    GetLog().Warning("player template " + spawned->name + " carries no AnimalController");
+  }
+}
+
+// --- level end ---
+
+Routine GameManager::LevelComplete(float Waite) {
+  co_await WaitSeconds(Waite);
+  PlayNamedSound(GetWorld(), "GameComplete");
+  if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameComplete(0));
+  const int levels = static_cast<int>(LevelManager.size());
+  Log& log = GetLog();
+  if (PlayerPrefsManager::CurrentLevel == PlayerPrefsManager::TotalCompletedLevels()) {
+    PlayerPrefsManager::SetTotalCompletedLevels(PlayerPrefsManager::TotalCompletedLevels() + 1);
+    PlayerPrefsManager::CurrentLevel += 1;
+    log.Info("current level : " + std::to_string(PlayerPrefsManager::CurrentLevel));
+    log.Info("TotalCompleted Levels : " + std::to_string(PlayerPrefsManager::TotalCompletedLevels()));
+    if (PlayerPrefsManager::TotalCompletedLevels() > levels - 1) {
+      // Finishing the last level wraps play to the first and keeps every level open.
+      PlayerPrefsManager::SetTotalCompletedLevels(levels - 1);
+      PlayerPrefsManager::CurrentLevel = 0;
+    }
+  } else {
+    PlayerPrefsManager::CurrentLevel += 1;
+  }
+  if (PlayerPrefsManager::IsTutorialCompleted() == 1) co_return;
+  TutorialGamePlay* tutorial = tutorialGamePlay.Get();
+  if (PlayerPrefsManager::TutorialCurrentStep == 5) {
+    if (Require(tutorialGamePlay, *this, "tutorialGamePlay")) tutorial->ActivateStep(6);
+  } else if (PlayerPrefsManager::TutorialCurrentStep == 10) {
+    if (Require(tutorialGamePlay, *this, "tutorialGamePlay")) tutorial->ActivateStep(11);
+  }
+}
+
+Routine GameManager::LevelFailed(float Waite) {
+  co_await WaitSeconds(Waite);
+  PlayNamedSound(GetWorld(), "LevelFailed");
+  if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameOver(0));
+}
+
+Routine GameManager::ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay,
+                                float StayTime) {
+  UiManager* ui = Require(uiManager, *this, "uiManager");
+  Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
+  return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowAndHide),
+                         delay, StayTime, PromptStyle{});
+}
+
+Routine GameManager::ShowCutScene(int index, float delay) {
+  co_await WaitSeconds(delay);
+  if (CutSceneManager* cuts = cutSceneManager.Get()) StartRoutine(cuts->EnableCutScene(index));
+}
+
+Routine GameManager::FindTargetPath(float delay) {
+  co_await WaitSeconds(delay);
+  if (!IsPathEnable) co_return;
+  if (PathDrawScript* path = GetWorld().FindFirst<PathDrawScript>()) StartRoutine(path->Initialize(0));
+}
+
+void GameManager::IsActivatePlayerCamera(bool IsShow) {
+  if (Object* rig = PlayerThirdPersonCMCamera.Get()) {
+    rig->SetActive(false);  // the off step makes every "on" restart the rig behind the animal
+    rig->SetActive(IsShow);
+  } else {
+    MissingReference(*this, "PlayerThirdPersonCMCamera");
+  }
+  if (Object* brain = PlayerCMBrain.Get()) {
+    if (Camera* camera = brain->GetComponent<Camera>()) camera->SetEnabled(IsShow);
+  } else {
+    MissingReference(*this, "PlayerCMBrain");
+  }
+}
+
+void GameManager::ShowFadePanel(bool IsShow) {
+  UiManager* ui = Require(uiManager, *this, "uiManager");
+  if (!ui) return;
+  if (!SetActive(ui->gamePlay.FadePanel, false, *ui, "gamePlay.FadePanel")) return;
+  ui->gamePlay.FadePanel->SetActive(IsShow);
+}
+
+void GameManager::ShowLeaderBoardDuringGamePlay(bool IsShow) {
+  if (!gameSettings || !gameSettings->IsLeaderBoardEnableDuringGamePlay) return;
+  if (LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard"))
+    SetActive(board->GamePlayPanelObject(), IsShow, *board, "LeaderBoardGamePlayPanel");
+}
+
+void GameManager::ShowLeaderBoardAtLevelComplete(bool IsShow) {
+  if (!gameSettings || !gameSettings->IsLeaderBoardEnableAtLevelComplete) return;
+  LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard");
+  if (!board) return;
+  StartRoutine(board->FinishingRank());
+  SetActive(board->LevelCompletePanelObject(), IsShow, *board, "LeaderBoardLevelCompletePanel");
+}
+
+// --- death and respawn ---
+
+void GameManager::PlayerHealthSliderChange() {
+  GetLog().Info("Health decrease");
+  AnimalController* animal = ActivePlayer.Get();
+  if (!animal) return;
+  if (animal->Health().value == 0 && !IsPlayerDead) StartRoutine(PlayerDeath());
+}
+
+Routine GameManager::PlayerDeath() {
+  IsPlayerDead = true;
+  GetLog().Info("player dead");
+  co_await WaitSeconds(3);
+  if (UiManager* ui = Require(uiManager, *this, "uiManager")) SetActive(ui->RespawnPanel, true, *ui, "RespawnPanel");
+}
+
+// --- commands ---
+
+void GameManager::PathOn() {
+  UiManager& ui = *uiManager;
+  SetActive(ui.gamePlay.PathOnButton, false, ui, "gamePlay.PathOnButton");
+  SetActive(ui.gamePlay.PathOffButton, true, ui, "gamePlay.PathOffButton");
+  IsPathEnable = true;
+  StartRoutine(FindTargetPath(0.1f));
+}
+
+void GameManager::ButtonsClicked(std::string argu) {
+  World& world = GetWorld();
+  ClickFeedback(world);
+  UiManager* uiPtr = Require(uiManager, *this, "uiManager");
+  if (!uiPtr) return;
+  UiManager& ui = *uiPtr;
+  auto on = [&](const Ref<Object>& target, bool state, std::string_view field) { SetActive(target, state, ui, field); };
+  const LinkSettings* links = world.GetService<LinkSettings>();
+
+  if (argu == "LevelDescriptionPlay") {
+    IsActivatePlayerCamera(true);
+    if (PlayerPrefsManager::IsTutorialCompleted() == 1) on(ui.gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
+    on(ui.LevelDescriptionPanel, false, "LevelDescriptionPanel");
+    ShowLeaderBoardDuringGamePlay(true);
+    IsLevelStart = true;
+  } else if (argu == "RewardCoins") {
+    GiveRewards(argu);
+  } else if (argu == "RewardCoins100") {
+    GiveRewards("RewardCoins100");
+  } else if (argu == "RespawnPlayer") {
+    GiveRewards("RespawnPlayer");
+  } else if (argu == "Home") {
+    world.LoadScene(1);
+  } else if (argu == "Restart" || argu == "Next") {
+    world.LoadScene(2);
+  } else if (argu == "Resume") {
+    world.time.SetTimeScale(1);
+    on(ui.levelPaused.PausedPanel, false, "levelPaused.PausedPanel");
+  } else if (argu == "GamePause") {
+    world.time.SetTimeScale(0);
+    on(ui.levelPaused.PausedPanel, true, "levelPaused.PausedPanel");
+  } else if (argu == "Settings") {
+    on(ui.gamePlay.SettingsPanel, true, "gamePlay.SettingsPanel");
+  } else if (argu == "BackFromSettings") {
+    on(ui.gamePlay.SettingsPanel, false, "gamePlay.SettingsPanel");
+  } else if (argu == "RateUs") {
+    on(ui.RateUsPanel, true, "RateUsPanel");
+  } else if (argu == "RateHere") {
+  } else if (argu == "RateOnStore") {
+    OpenLink(links ? links->storePage : "");
+  } else if (argu == "PrivacyPolicy") {
+    OpenLink(links ? links->privacyPolicy : "");
+  } else if (argu == "MoreGames") {
+    OpenLink(links ? links->developerPage : "");
+  } else if (argu == "CloseRateUsPanel") {
+    on(ui.RateUsPanel, false, "RateUsPanel");
+  } else if (argu == "CloseActionPanel") {
+    on(ui.TaskInstructionPanel, false, "TaskInstructionPanel");
+  } else if (argu == "Music") {
+    SetMusic();
+  } else if (argu == "Sound") {
+    SetSound();
+  } else if (argu == "Vibration") {
+    SetVibration();
+  } else if (argu == "CloseRespawnPanel") {
+    on(ui.RespawnPanel, false, "RespawnPanel");
+  } else if (argu == "PlayerWalk") {
+    on(ui.gamePlay.PlayerRunButton, true, "gamePlay.PlayerRunButton");
+    on(ui.gamePlay.PlayerWalkButton, false, "gamePlay.PlayerWalkButton");
+  } else if (argu == "PlayerRun") {
+    on(ui.gamePlay.PlayerRunButton, false, "gamePlay.PlayerRunButton");
+    on(ui.gamePlay.PlayerWalkButton, true, "gamePlay.PlayerWalkButton");
+  } else if (argu == "PlayerAttack") {
+  } else if (argu == "PlayerEat") {
+    if (FoodHuntManager* hunt = FoodHuntManager::Instance.Get()) hunt->PlayerEat();
+  } else if (argu == "PlayerJump") {
+  } else if (argu == "PathOn") {
+    PathOn();
+  } else if (argu == "PathOff") {
+    on(ui.gamePlay.PathOnButton, true, "gamePlay.PathOnButton");
+    on(ui.gamePlay.PathOffButton, false, "gamePlay.PathOffButton");
+    IsPathEnable = false;
+  } else if (argu == "ShowLeaderBoardAtLevelComplete") {
+    ShowLeaderBoardAtLevelComplete(true);
+  } else if (argu == "HideLeaderBoardAtLevelComplete") {
+    ShowLeaderBoardAtLevelComplete(false);
+  } else if (argu == "SkipCutScene") {
+    if (CutSceneManager* cuts = cutSceneManager.Get()) StartRoutine(cuts->DisableCutScene(cuts->CurrentCutSceneIndex));
+  } else if (argu == "ShowPathAdPanel") {
+    on(ui.AdPopUp.PathAdpanel, true, "AdPopUp.PathAdpanel");
+  } else if (argu == "StartPathAd") {
+    PathOn();
+    on(ui.AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel");
+    on(ui.AdPopUp.PathAdButton, false, "AdPopUp.PathAdButton");
+  } else if (argu == "ClosePathAdsPanel") {
+    on(ui.AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel");
+  } else if (argu == "TaskRewardCoins") {
+    GiveRewards("TaskRewardCoins");
+    if (CashCollectionControll* cash = CashCollectionControll::instance.Get()) cash->totalCash = 200;
+  } else if (argu == "CloseTaskRewardPanel") {
+    on(ui.AdPopUp.TaskCompleteRewardPanel, false, "AdPopUp.TaskCompleteRewardPanel");
+    world.time.SetTimeScale(1);
+  } else if (argu == "SkipLevel") {
+    StartRoutine(LevelComplete(0));
+    on(ui.levelFailed.panel, false, "levelFailed.panel");
+  }
+  // Any other text gets the click feedback only.
+}
+
+void GameManager::GiveRewards(std::string reward) {
+  UiManager* ui = Require(uiManager, *this, "uiManager");
+  if (!ui) return;
+  if (reward == "RewardCoins100") {
+    ui->AddCashUpdate(100);
+    StartRoutine(ShowPrompt("COINS REWARDED", false, true, 0, kRewardStay));
+    SetActive(ui->gamePlay.CoinsReward, true, *ui, "gamePlay.CoinsReward");
+  } else if (reward == "RespawnPlayer") {
+    SpawnPlayer(PlayerPrefsManager::CharacterID);
+    SetActive(ui->RespawnPanel, false, *ui, "RespawnPanel");
+    StartRoutine(ShowPrompt("PLAYER RESPAWN", false, true, 0, kRewardStay));
+  } else if (reward == "TaskRewardCoins") {
+    GetLog().Info("ShowAdReward");
+    ui->AddCashUpdate(100);
+    StartRoutine(ShowPrompt("COINS REWARDED", false, true, 0, kRewardStay));
+    SetActive(ui->AdPopUp.TaskRewarad, true, *ui, "AdPopUp.TaskRewarad");
+  }
+}
+
+void GameManager::SetMusic() {
+  if (UiManager* ui = uiManager.Get())
+    if (Toggle* t = Require(ui->music, *ui, "music")) PlayerPrefsManager::Setmusic(t->isOn);
+}
+
+void GameManager::SetSound() {
+  if (UiManager* ui = uiManager.Get())
+    if (Toggle* t = Require(ui->sound, *ui, "sound")) PlayerPrefsManager::Setsound(t->isOn);
+}
+
+void GameManager::SetVibration() {
+  if (UiManager* ui = uiManager.Get())
+    if (Toggle* t = Require(ui->vibration, *ui, "vibration")) PlayerPrefsManager::Setvibration(t->isOn);
+}
+
+void GameManager::OpenLink(std::string url) {
+  if (url.empty()) {
+    GetLog().Warning("OpenLink: no link is configured for this button");
+    return;
+  }
+  if (UrlOpener* opener = GetWorld().GetService<UrlOpener>()) opener->Open(url);
+}
+
+void GameManager::PlaySound(std::string name) { PlayNamedSound(GetWorld(), name); }
+
+void GameManager::PlayVibration() {
+  if (!PlayerPrefsManager::vibration()) return;
+  if (Vibration* vib = GetWorld().GetService<Vibration>()) vib->Vibrate(kClickVibrationMs);
+}
+
+void GameManager::RestartTween(std::string value) {
+  if (Tweens* tweens = GetWorld().GetService<Tweens>()) tweens->RestartById(value);
+}
+
+void GameManager::LevelCompleteTest() { StartRoutine(LevelComplete(0)); }
+
+}  // namespace jp

@@ -1,0 +1,104 @@
+// The controller of the gameplay scene: builds the chosen level, spawns the
+// player's animal, opens the description or the opening cut scene, ends the
+// level as completed or failed, handles death and respawn, and dispatches the
+// gameplay buttons' commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "game/progress/GameSettings.h"
+#include "game/progress/LevelManager.h"
+
+namespace jp {
+
+class AnimalController;
+class CutSceneManager;
+class LeaderBoard;
+class TutorialGamePlay;
+class UiManager;
+class World;
+
+class GameManager : public Component {
+ public:
+  // The controller of the running gameplay scene; reads as empty once that scene is gone.
+  static Ref<GameManager> Instance;
+
+  std::shared_ptr<const GameSettings> gameSettings;
+  bool IsPathEnable = false;
+  bool IsTaskComplete = true;
+  Ref<jp::LeaderBoard> leaderBoard;
+  bool IsLevelStart = false;
+  Ref<jp::UiManager> uiManager;
+  Ref<jp::CutSceneManager> cutSceneManager;  // looked up at creation; may be empty
+  Ref<jp::TutorialGamePlay> tutorialGamePlay;
+  std::vector<std::shared_ptr<const jp::LevelManager>> LevelManager;  // index = level index
+  std::vector<TemplateRef> AllPlayers;  // index = character ID
+  int totalTarget = 0;
+  int achiveTarget = 0;
+  Ref<AnimalController> ActivePlayer;
+  std::string RespawnState;  // animator state a newly spawned animal starts in; empty: its own default
+  bool IsPlayerDead = false;
+  Ref<Object> CurrentInstantiatedLevel;
+  Ref<Object> PlayerThirdPersonCMCamera;
+  Ref<Object> PlayerCMBrain;
+
+  void OnCreate() override;
+  void OnFirstRun() override;
+
+  // Stored integer properties. currentLevel reads ("currentLevel" mod levels) - 1,
+  // the remainder taking the stored value's sign; -1 on a fresh store.
+  int currentLevel() const;
+  void SetcurrentLevel(int value);
+  int chestPercentage() const;
+  void SetchestPercentage(int value);
+  int offlineReward() const;  // stored under "HealthPlayer"
+  void SetofflineReward(int value);
+  int PowerPlayer() const;
+  void SetPowerPlayer(int value);
+
+  // --- level flow ---
+  void SpawnPlayer(int index);
+  Routine LevelComplete(float Waite);
+  Routine LevelFailed(float Waite);
+  Routine ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay, float StayTime);
+  Routine ShowCutScene(int index, float delay);
+  Routine FindTargetPath(float delay);
+  void IsActivatePlayerCamera(bool IsShow);
+  void ShowFadePanel(bool IsShow);
+  void ShowLeaderBoardDuringGamePlay(bool IsShow);
+  void ShowLeaderBoardAtLevelComplete(bool IsShow);
+  void PlayerHealthSliderChange();
+  Routine PlayerDeath();
+
+  // --- commands and rewards ---
+  void ButtonsClicked(std::string argu);
+  void GiveRewards(std::string reward);
+  void SetMusic();
+  void SetSound();
+  void SetVibration();
+  void OpenLink(std::string url);
+  void PlaySound(std::string name);
+  void PlayVibration();
+  void RestartTween(std::string value);
+  void LevelCompleteTest();
+
+  // The audio player's named sound; nothing when the world has no audio player.
+  static void PlayNamedSound(World& world, const std::string& name);
+  // The click feedback of every command dispatcher: "Button", then 45 ms of vibration if it is on.
+  static void ClickFeedback(World& world);
+
+ private:
+  int StoredInt(const char* key) const;
+  void StoreInt(const char* key, int value);
+  const jp::LevelManager* CurrentLevelData() const;
+  void PathOn();
+};
+
+}  // namespace jp

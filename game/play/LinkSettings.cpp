@@ -1,0 +1,58 @@
+// Reading the deployment's link settings.
+#include "game/play/LinkSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace jp {
+
+namespace {
+
+void ReadInto(LinkSettings& links, const std::filesystem::path& file, Log& log) {
+  std::ifstream in(file);
+  if (!in) {
+    log.Warning("link settings " + file.string() + ": cannot open the file");
+    return;
+  }
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    log.Warning("link settings " + file.string() + ": not valid JSON: " + e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    log.Warning("link settings " + file.string() + ": expected an object of links");
+    return;
+  }
+  const std::pair<const char*, std::string*> fields[] = {
+      {"storePage", &links.storePage}, {"developerPage", &links.developerPage}, {"privacyPolicy", &links.privacyPolicy}};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    std::string* slot = nullptr;
+    for (const auto& [name, target] : fields)
+      if (it.key() == name) slot = target;
+    if (!slot) {
+      log.Warning("link settings " + file.string() + ", field " + it.key() + ": unknown link");
+      continue;
+    }
+    if (!it.value().is_string()) {
+      log.Warning("link settings " + file.string() + ", field " + it.key() + ": expected a string");
+      continue;
+    }
+    *slot = it.value().get<std::string>();
+  }
+}
+
+}  // namespace
+
+LinkSettings LinkSettings::Load(const std::filesystem::path& defaults, const std::filesystem::path& override, Log& log) {
+  LinkSettings links;
+  ReadInto(links, defaults, log);
+  std::error_code ec;
+  if (!override.empty() && std::filesystem::exists(override, ec)) ReadInto(links, override, log);
+  return links;
+}
+
+}  // namespace jp

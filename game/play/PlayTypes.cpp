@@ -1,0 +1,155 @@
+// Scene-file names, fields and event operations of the level play components
+// and of the neighbours the level controller calls.
+#include "game/play/PlayTypes.h"
+
+#include "engine/content/Registry.h"
+#include "game/cutscenes/CutSceneController.h"
+#include "game/cutscenes/CutSceneManager.h"
+#include "game/guidance/PathDrawScript.h"
+#include "game/guidance/PlayerController.h"
+#include "game/leaderboard/LeaderBoard.h"
+#include "game/missions/FoodHuntManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/UiManager.h"
+#include "game/rewards/CashCollectionControll.h"
+#include "game/tutorial/TutorialGamePlay.h"
+
+namespace jp {
+
+namespace {
+
+void RegisterUiManager(ComponentRegistry& registry) {
+  auto ui = registry.Add<UiManager>("UiManager");
+  ui.Custom("AdPopUp", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
+    static const std::vector<FieldReader<AdShowPopUp>> fields = {
+        RecordField("PathAdpanel", &AdShowPopUp::PathAdpanel),
+        RecordField("TaskCompleteRewardPanel", &AdShowPopUp::TaskCompleteRewardPanel),
+        RecordField("PathAdButton", &AdShowPopUp::PathAdButton),
+        RecordField("TaskCompleteCross", &AdShowPopUp::TaskCompleteCross),
+        RecordField("TaskRewarad", &AdShowPopUp::TaskRewarad)};
+    ReadRecord(j, u.AdPopUp, fields, ctx, "AdShowPopUp");
+  });
+  ui.Custom("gamePlay", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
+    static const std::vector<FieldReader<GamePlay>> fields = {
+        RecordField("GamePlaypanel", &GamePlay::GamePlaypanel),
+        RecordField("SettingsPanel", &GamePlay::SettingsPanel),
+        RecordField("FadePanel", &GamePlay::FadePanel),
+        RecordField("confetti", &GamePlay::confetti),
+        RecordField("cashTargetPositon", &GamePlay::cashTargetPositon),
+        RecordField("textCurrentLevel", &GamePlay::textCurrentLevel),
+        RecordField("textNextLevel", &GamePlay::textNextLevel),
+        RecordField("textCash", &GamePlay::textCash),
+        RecordField("levelBar", &GamePlay::levelBar),
+        RecordField("PlayerWalkButton", &GamePlay::PlayerWalkButton),
+        RecordField("PlayerRunButton", &GamePlay::PlayerRunButton),
+        RecordField("PathOnButton", &GamePlay::PathOnButton),
+        RecordField("PathOffButton", &GamePlay::PathOffButton),
+        RecordField("PathAdButton", &GamePlay::PathAdButton),
+        RecordField("JumpButton", &GamePlay::JumpButton),
+        RecordField("AttackButton", &GamePlay::AttackButton),
+        RecordField("EatButton", &GamePlay::EatButton),
+        RecordField("SkipCutSceneButton", &GamePlay::SkipCutSceneButton),
+        RecordField("CallButton", &GamePlay::CallButton),
+        RecordField("CoinsReward", &GamePlay::CoinsReward),
+        RecordField("AppleCounterText", &GamePlay::AppleCounterText),
+        RecordField("levelCounterText", &GamePlay::levelCounterText)};
+    ReadRecord(j, u.gamePlay, fields, ctx, "GamePlay");
+  });
+  ui.Custom("levelPaused", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
+    static const std::vector<FieldReader<LevelPaused>> fields = {RecordField("PausedPanel", &LevelPaused::PausedPanel)};
+    ReadRecord(j, u.levelPaused, fields, ctx, "LevelPaused");
+  });
+  ui.Custom("levelComplete", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
+    static const std::vector<FieldReader<LevelComplete>> fields = {
+        RecordField("panel", &LevelComplete::panel),
+        RecordField("CashCollectionControll", &LevelComplete::CashCollectionControll),
+        RecordField("textCash", &LevelComplete::textCash),
+        RecordField("NextButton", &LevelComplete::NextButton),
+        RecordField("HomeButton", &LevelComplete::HomeButton),
+        RecordField("LeaderBoardLevelCompletedButton", &LevelComplete::LeaderBoardLevelCompletedButton)};
+    ReadRecord(j, u.levelComplete, fields, ctx, "LevelComplete");
+  });
+  ui.Custom("levelFailed", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
+    static const std::vector<FieldReader<LevelFailed>> fields = {RecordField("panel", &LevelFailed::panel)};
+    ReadRecord(j, u.levelFailed, fields, ctx, "LevelFailed");
+  });
+  ui.Field("LevelDescriptionPanel", &UiManager::LevelDescriptionPanel)
+      .Field("LevelDescriptionText", &UiManager::LevelDescriptionText)
+      .Field("RespawnPanel", &UiManager::RespawnPanel)
+      .Field("music", &UiManager::music)
+      .Field("sound", &UiManager::sound)
+      .Field("vibration", &UiManager::vibration)
+      .Field("CutSceneStoryPanel", &UiManager::CutSceneStoryPanel)
+      .Field("CutSceneStoryText", &UiManager::CutSceneStoryText)
+      .Field("TaskInstructionPanel", &UiManager::TaskInstructionPanel)
+      .Field("TargetCoin", &UiManager::TargetCoin)
+      .Field("PromptMessage", &UiManager::PromptMessage)
+      .Field("RateUsPanel", &UiManager::RateUsPanel)
+      .Op("TargetCounter", &UiManager::TargetCounter)
+      .Op("AddCashUpdate", &UiManager::AddCashUpdate)
+      .Op("GameComplete", ArgKind::Float,
+          [](UiManager& u, const Argument& a) { u.StartRoutine(u.GameComplete(ArgAs<float>(a))); })
+      .Op("GameOver", ArgKind::Float,
+          [](UiManager& u, const Argument& a) { u.StartRoutine(u.GameOver(ArgAs<float>(a))); });
+}
+
+void RegisterGameManager(ComponentRegistry& registry) {
+  registry.Add<GameManager>("GameManager")
+      .Field("gameSettings", &GameManager::gameSettings)
+      .Field("leaderBoard", &GameManager::leaderBoard)
+      .Field("uiManager", &GameManager::uiManager)
+      .Field("tutorialGamePlay", &GameManager::tutorialGamePlay)
+      .Field("LevelManager", &GameManager::LevelManager)
+      .Field("AllPlayers", &GameManager::AllPlayers)
+      .Field("RespawnState", &GameManager::RespawnState)
+      .Field("PlayerThirdPersonCMCamera", &GameManager::PlayerThirdPersonCMCamera)
+      .Field("PlayerCMBrain", &GameManager::PlayerCMBrain)
+      .Op("ButtonsClicked", &GameManager::ButtonsClicked)
+      .Op("GiveRewards", &GameManager::GiveRewards)
+      .Op("SetMusic", &GameManager::SetMusic)
+      .Op("SetSound", &GameManager::SetSound)
+      .Op("SetVibration", &GameManager::SetVibration)
+      .Op("OpenLink", &GameManager::OpenLink)
+      .Op("PlaySound", &GameManager::PlaySound)
+      .Op("PlayVibration", &GameManager::PlayVibration)
+      .Op("RestartTween", &GameManager::RestartTween)
+      .Op("LevelCompleteTest", &GameManager::LevelCompleteTest)
+      .Op("PlayerHealthSliderChange", &GameManager::PlayerHealthSliderChange)
+      .Op("LevelComplete", ArgKind::Float,
+          [](GameManager& g, const Argument& a) { g.StartRoutine(g.LevelComplete(ArgAs<float>(a))); })
+      .Op("LevelFailed", ArgKind::Float,
+          [](GameManager& g, const Argument& a) { g.StartRoutine(g.LevelFailed(ArgAs<float>(a))); })
+      .Op("ShowFadePanel", &GameManager::ShowFadePanel)
+      .Op("IsActivatePlayerCamera", &GameManager::IsActivatePlayerCamera);
+}
+
+}  // namespace
+
+void RegisterPlayTypes(ComponentRegistry& registry) {
+  RegisterGameManager(registry);
+  RegisterUiManager(registry);
+  registry.Add<CutSceneManager>("CutSceneManager")
+      .Field("CurrentCutSceneIndex", &CutSceneManager::CurrentCutSceneIndex)
+      .Field("AllCutScenes", &CutSceneManager::AllCutScenes);
+  registry.Add<CutSceneController>("CutSceneController")
+      .Field("IsShowCutSceneStoryPanel", &CutSceneController::IsShowCutSceneStoryPanel)
+      .Field("IsStartUpCutScene", &CutSceneController::IsStartUpCutScene)
+      .Field("IsLevelCompleteCutScene", &CutSceneController::IsLevelCompleteCutScene)
+      .Field("CutSceneStory", &CutSceneController::CutSceneStory)
+      .Op("SetCutSceneStoryText", &CutSceneController::SetCutSceneStoryText)
+      .Op("DestroyCutScene", &CutSceneController::DestroyCutScene);
+  registry.Add<TutorialGamePlay>("TutorialGamePlay")
+      .Field("gameSettings", &TutorialGamePlay::gameSettings)
+      .Field("TutorialPanel", &TutorialGamePlay::TutorialPanel)
+      .Field("TutorialTriggers", &TutorialGamePlay::TutorialTriggers)
+      .Op("ActivateStep", &TutorialGamePlay::ActivateStep);
+  registry.Add<LeaderBoard>("LeaderBoard")
+      .Field("LeaderBoardGamePlayPanel", &LeaderBoard::LeaderBoardGamePlayPanel)
+      .Field("LeaderBoardLevelCompletePanel", &LeaderBoard::LeaderBoardLevelCompletePanel);
+  registry.Add<PlayerController>("PlayerController").Field("PathDirectionStartPos", &PlayerController::PathDirectionStartPos);
+  registry.Add<PathDrawScript>("PathDrawScript");
+  registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
+  registry.Add<CashCollectionControll>("CashCollectionControll").Field("totalCash", &CashCollectionControll::totalCash);
+}
+
+}  // namespace jp

@@ -1,0 +1,70 @@
+// The prompt toast's tweens.
+#include "game/play/PromptToast.h"
+
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+
+namespace jp {
+
+namespace {
+
+constexpr float kDropSeconds = 0.01f;
+constexpr float kSlideSeconds = 0.5f;
+
+Text* LabelOf(Object* toast) {
+  Object* holder = toast ? toast->Child(1) : nullptr;
+  return holder ? holder->GetComponent<Text>() : nullptr;
+}
+
+void SetLabel(const Ref<Object>& toast, const std::string& text) {
+  if (Text* label = LabelOf(toast.Get())) label->SetText(text);
+}
+
+// Slides the toast out of view after `after` seconds, then switches it off and empties it.
+void SlideAway(Tweens& tweens, const Ref<Object>& toast, float after, const PromptStyle& style) {
+  Object* o = toast.Get();
+  if (!o) return;
+  tweens.MoveY(*o, style.hiddenHeight, kSlideSeconds)
+      .SetEase(Ease::InQuad)
+      .SetDelay(after)
+      .OnComplete([toast] {
+        if (Object* t = toast.Get()) t->SetActive(false);
+        SetLabel(toast, "");
+      });
+}
+
+}  // namespace
+
+PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
+  if (IsShowORHidePermanent && !showThenHide) return PromptMode::ShowAndStay;
+  if (!IsShowORHidePermanent && showThenHide) return PromptMode::ShowThenHide;
+  return PromptMode::Hide;
+}
+
+Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
+                        float stayTime, PromptStyle style) {
+  if (style.blankAtStart) SetLabel(toast, "");
+  co_await WaitSeconds(delay);
+  Tweens* tweens = world.GetService<Tweens>();
+  Object* o = toast.Get();
+  if (!tweens || !o) {
+    world.log.WarningOnce("prompt-toast", "the prompt toast or the tween service is missing; prompt not shown");
+    co_return;
+  }
+  const float stay = style.fixedStay ? style.stayTime : stayTime;
+  if (mode == PromptMode::Hide) {
+    SlideAway(*tweens, toast, 0, style);
+    co_return;
+  }
+  // The message record lives in the callback: later calls run their own tweens side by side.
+  tweens->MoveY(*o, style.shownHeight, kDropSeconds)
+      .SetEase(Ease::InQuad)
+      .OnComplete([tweens, toast, message, mode, stay, style] {
+        SetLabel(toast, message);
+        if (Object* t = toast.Get()) t->SetActive(true);
+        if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);
+      });
+}
+
+}  // namespace jp

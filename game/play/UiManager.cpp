@@ -1,0 +1,72 @@
+// The gameplay screens.
+#include "game/play/UiManager.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/World.h"
+#include "game/play/GameManager.h"
+#include "game/play/Switch.h"
+#include "game/progress/PlayerPrefsManager.h"
+#include "game/rewards/CashCollectionControll.h"
+
+namespace jp {
+
+namespace {
+// Cash is shown as its whole number, truncated toward zero.
+std::string WholeCash(float cash) { return std::to_string(static_cast<std::int32_t>(cash)); }
+}  // namespace
+
+void UiManager::OnFirstRun() {
+  if (Toggle* t = music.Get()) t->SetIsOnWithoutNotify(PlayerPrefsManager::music());
+  if (Toggle* t = sound.Get()) t->SetIsOnWithoutNotify(PlayerPrefsManager::sound());
+  if (Toggle* t = vibration.Get()) t->SetIsOnWithoutNotify(PlayerPrefsManager::vibration());
+  const int level = GameManager::Instance ? GameManager::Instance->currentLevel() : -1;
+  if (Text* t = gamePlay.textCurrentLevel.Get()) t->SetText(std::to_string(level + 1));
+  if (Text* t = gamePlay.textNextLevel.Get()) t->SetText(std::to_string(level + 2));
+  if (Slider* bar = gamePlay.levelBar.Get()) bar->SetValue(0);
+  ShowCash(PlayerPrefsManager::totalCash());
+}
+
+void UiManager::ShowCash(float cash) {
+  if (Text* t = gamePlay.textCash.Get()) t->SetText(WholeCash(cash));
+}
+
+void UiManager::UpdateCashCountTxt(glm::vec3, int Price) { AddCashUpdate(static_cast<float>(Price)); }
+
+void UiManager::AddCashUpdate(float value) {
+  // The store is written before the label, so the label never shows unstored cash.
+  PlayerPrefsManager::SettotalCash(PlayerPrefsManager::totalCash() + value);
+  ShowCash(PlayerPrefsManager::totalCash());
+}
+
+void UiManager::TargetCounter() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  gm->achiveTarget += 1;
+  const float ratio = static_cast<float>(gm->achiveTarget) / static_cast<float>(gm->totalTarget);
+  if (Slider* bar = gamePlay.levelBar.Get()) bar->SetValue(ratio);
+  if (ratio >= 1) {
+    SetActive(gamePlay.confetti, true, *this, "gamePlay.confetti");
+    StartRoutine(GameComplete(1));
+  }
+}
+
+Routine UiManager::GameComplete(float delay) {
+  co_await WaitSeconds(delay);
+  GameManager::PlayNamedSound(GetWorld(), "GameComplete");
+  if (!SetActive(levelComplete.panel, true, *this, "levelComplete.panel")) co_return;
+  const int level = GameManager::Instance ? GameManager::Instance->currentLevel() : -1;
+  const int reward = 10 * level + 100;
+  if (CashCollectionControll* cash = levelComplete.CashCollectionControll.Get())
+    cash->totalCash = static_cast<float>(reward);
+  if (Text* t = levelComplete.textCash.Get()) t->SetText(std::to_string(reward));
+}
+
+Routine UiManager::GameOver(float delay) {
+  co_await WaitSeconds(delay);
+  GameManager::PlayNamedSound(GetWorld(), "GameOver");
+  SetActive(levelFailed.panel, true, *this, "levelFailed.panel");
+}
+
+}  // namespace jp

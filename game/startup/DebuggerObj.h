@@ -1,0 +1,15 @@
+// Writes a text to the debug log; a target for scene events.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace jp {
+
+class DebuggerObj : public Component {
+ public:
+  void Print(std::string words);
+};
+
+}  // namespace jp
