@@ -30,22 +30,29 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const ClipLibrary& clips, std::string& 
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);  // PlayChannel(-1) never takes the music's channel
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
-  for (const std::string& name : clips.Names()) {
-    const AudioClip* clip = clips.Get(name);
-    if (!clip) continue;
-    const std::vector<unsigned char> wav = EncodeWav(*clip);
-    // The mixer decodes and converts to the device's format; the bytes are not kept.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk) {
-      error = "clip " + name + ": " + Mix_GetError();
-      continue;
-    }
-    audio->chunks_[name] = chunk;
-  }
+  // Synthesis takes a good tenth of a second; it runs beside the scene load and
+  // the first clip played waits for whatever is left of it.
+  audio->rendering_ = std::async(std::launch::async, [&clips] {
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> wavs;
+    for (const std::string& name : clips.Names())
+      if (const AudioClip* clip = clips.Get(name)) wavs.emplace_back(name, EncodeWav(*clip));
+    return wavs;
+  });
   return audio;
 }
 
+void SdlAudio::FinishLoading() const {
+  if (!rendering_.valid()) return;
+  for (const auto& [name, wav] : rendering_.get()) {
+    // The mixer decodes and converts to the device's format; the bytes are not kept.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk) chunks_[name] = chunk;
+    else loadErrors_ += "clip " + name + ": " + Mix_GetError() + "; ";
+  }
+}
+
 SdlAudio::~SdlAudio() {
+  FinishLoading();
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
@@ -53,6 +60,7 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::Chunk(std::string_view clip) const {
+  FinishLoading();
   for (const auto& [name, chunk] : chunks_)
     if (name == clip) return chunk;
   return nullptr;

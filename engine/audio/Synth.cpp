@@ -5,15 +5,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace jp {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // How long a reverb tail is let ring past the last note of a one-shot sound.
-constexpr double kReverbTail = 0.35;
-// Partial amplitudes count as gone below -46 dB; the last few ms fade to zero.
-constexpr double kRingDecays = 5.3;
+constexpr double kReverbTail = 0.25;
+// A note counts as gone 35 dB down (four decay times); the last few ms fade to zero.
+constexpr double kRingDecays = 4.0;
 constexpr double kEndFade = 0.012;
 
 struct Partial {
@@ -44,7 +46,7 @@ Shape ShapeOf(Instrument instrument, double f) {
     case Instrument::Marimba: {
       // A tuned bar: the first overtones near 4x and 10x, dying fast, give the wooden "bonk".
       const double k = PitchDecay(f, 440);
-      s.partials = {{{1.0, 1.0, 0.55 * k}, {3.99, 0.28, 0.11 * k}, {10.7, 0.07, 0.03 * k}, {2.0, 0.05, 0.2 * k}}};
+      s.partials = {{{1.0, 1.0, 0.4 * k}, {3.99, 0.28, 0.09 * k}, {10.7, 0.07, 0.03 * k}, {2.0, 0.05, 0.15 * k}}};
       s.count = 4;
       s.attack = 0.0015;
       s.noise = 0.05;
@@ -54,7 +56,7 @@ Shape ShapeOf(Instrument instrument, double f) {
     case Instrument::Kalimba: {
       // A plucked tine: long fundamental, a bright inharmonic click, a slight beat from a detuned twin.
       const double k = PitchDecay(f, 330);
-      s.partials = {{{1.0, 1.0, 0.9 * k}, {1.003, 0.35, 0.7 * k}, {5.4, 0.22, 0.06 * k}, {13.3, 0.06, 0.02 * k}}};
+      s.partials = {{{1.0, 1.0, 0.6 * k}, {1.003, 0.35, 0.45 * k}, {5.4, 0.22, 0.06 * k}, {13.3, 0.06, 0.02 * k}}};
       s.count = 4;
       s.attack = 0.001;
       s.noise = 0.03;
@@ -87,7 +89,7 @@ Shape ShapeOf(Instrument instrument, double f) {
       break;
     case Instrument::Bell:
       // A small metal disc: bright, inharmonic and short, the clink of a coin.
-      s.partials = {{{1.0, 1.0, 0.22}, {2.76, 0.55, 0.11}, {5.40, 0.32, 0.06}, {8.93, 0.18, 0.035}}};
+      s.partials = {{{1.0, 1.0, 0.12}, {2.76, 0.55, 0.07}, {5.40, 0.32, 0.04}, {8.93, 0.18, 0.025}}};
       s.count = 4;
       s.attack = 0.0005;
       s.noise = 0.08;
@@ -114,66 +116,72 @@ struct Noise {
   }
 };
 
-void AddNote(std::vector<float>& out, bool wrap, int rate, const Note& note, Noise& noise) {
-  if (out.empty()) return;
+// One struck note at unit gain, from the strike until it has rung out.
+std::vector<double> BuildVoice(const Note& note, int rate, Noise& noise) {
   const Shape shape = ShapeOf(note.instrument, note.frequency);
-  const auto size = static_cast<std::int64_t>(out.size());
-  const std::int64_t first = std::llround(note.start * rate);
-  const auto count = static_cast<std::int64_t>(ShapeRing(shape) * rate);
-  const auto fadeFrom = count - static_cast<std::int64_t>(kEndFade * rate);
-  const double attackSamples = std::max(1.0, shape.attack * rate);
-  auto envelopeAt = [&](std::int64_t i) {
-    double e = i < attackSamples ? i / attackSamples : 1.0;
-    if (i > fadeFrom) e *= static_cast<double>(count - i) / (count - fadeFrom);
-    return e * note.gain;
-  };
-  auto put = [&](std::int64_t i, double value) {
-    std::int64_t at = first + i;
-    if (wrap) at %= size;
-    else if (at >= size) return false;
-    out[static_cast<std::size_t>(at)] += static_cast<float>(value);
-    return true;
-  };
+  const auto count = static_cast<std::size_t>(ShapeRing(shape) * rate);
+  // The note is built on its own, then enveloped and mixed in one pass.
+  std::vector<double> voice(count, 0.0);
+  constexpr double kSilent = 1e-5;
 
   for (int p = 0; p < shape.count; ++p) {
     const Partial& partial = shape.partials[p];
-    const double w = 2 * kPi * note.frequency * partial.ratio / rate;
     if (note.frequency * partial.ratio * shape.glideFrom >= rate * 0.45) continue;  // would alias
+    const double w = 2 * kPi * note.frequency * partial.ratio / rate;
     const double fall = std::exp(-1.0 / (partial.decay * rate));
     double amp = partial.amp;
     if (shape.glideTime > 0) {
-      // Gliding pitch: accumulate the phase, a few hundred ms at most.
-      double phase = 0;
-      for (std::int64_t i = 0; i < count; ++i, amp *= fall) {
-        const double t = static_cast<double>(i) / rate;
-        const double bend = 1 + (shape.glideFrom - 1) * std::exp(-t / shape.glideTime);
-        phase += w * bend;
-        if (!put(i, std::sin(phase) * amp * envelopeAt(i))) break;
+      // Gliding pitch: accumulate the phase (a slit drum; a few hundred ms at most).
+      const double glideFall = std::exp(-1.0 / (shape.glideTime * rate));
+      double bend = shape.glideFrom - 1, phase = 0;
+      for (std::size_t i = 0; i < count && amp > kSilent; ++i, amp *= fall, bend *= glideFall) {
+        phase += w * (1 + bend);
+        voice[i] += std::sin(phase) * amp;
       }
       continue;
     }
     // Steady pitch: a rotating phasor instead of a sine call per sample.
-    const double c = std::cos(w), s = std::sin(w);
+    const double c = std::cos(w), sn = std::sin(w);
     double re = 1, im = 0;
-    for (std::int64_t i = 0; i < count; ++i, amp *= fall) {
-      if (!put(i, im * amp * envelopeAt(i))) break;
-      const double nre = re * c - im * s;
-      im = re * s + im * c;
+    for (std::size_t i = 0; i < count && amp > kSilent; ++i, amp *= fall) {
+      voice[i] += im * amp;
+      const double nre = re * c - im * sn;
+      im = re * sn + im * c;
       re = nre;
     }
   }
 
   if (shape.noise > 0) {
     const double fall = std::exp(-1.0 / (shape.noiseDecay * rate));
-    const auto noiseCount = std::min(count, static_cast<std::int64_t>(kRingDecays * shape.noiseDecay * rate) + 1);
     double amp = shape.noise;
     float last = 0;
-    for (std::int64_t i = 0; i < noiseCount; ++i, amp *= fall) {
+    for (std::size_t i = 0; i < count && amp > kSilent; ++i, amp *= fall) {
       const float white = noise.Next();
-      const float n = shape.noiseHighPass ? (white - last) * 0.5f : white;
+      voice[i] += (shape.noiseHighPass ? (white - last) * 0.5f : white) * amp;
       last = white;
-      if (!put(i, n * amp * envelopeAt(i))) break;
     }
+  }
+
+  // A linear attack so no strike clicks, and a short fade so no tail is cut off hard.
+  const auto attack = std::max<std::size_t>(1, static_cast<std::size_t>(shape.attack * rate));
+  const auto fade = std::min(count, static_cast<std::size_t>(kEndFade * rate));
+  for (std::size_t i = 0; i < std::min(attack, count); ++i) voice[i] *= static_cast<double>(i) / attack;
+  for (std::size_t i = 0; i < fade; ++i) voice[count - 1 - i] *= static_cast<double>(i) / fade;
+  return voice;
+}
+
+void MixVoice(std::vector<float>& out, bool wrap, int rate, const Note& note, const std::vector<double>& voice) {
+  if (out.empty()) return;
+  const std::size_t count = voice.size();
+  const std::size_t size = out.size();
+  std::size_t at = static_cast<std::size_t>(std::llround(note.start * rate));
+  if (wrap) at %= size;
+  for (std::size_t i = 0; i < count; ++i, ++at) {
+    if (at == size) {
+      if (!wrap) break;
+      at = 0;
+    }
+    out[at] += static_cast<float>(voice[i] * note.gain);
   }
 }
 
@@ -217,6 +225,7 @@ class Room {
 // --- scores ---
 
 struct Composer {
+  explicit Composer(std::string name) { score.name = std::move(name); }
   Score score;
   void Add(double start, Instrument instrument, double midi, float gain) {
     score.notes.push_back({start, instrument, MidiToHz(midi), gain});
@@ -231,16 +240,16 @@ struct Composer {
 };
 
 Score ButtonScore() {
-  Composer c{{"Button"}};
+  Composer c("Button");
   c.score.reverb = 0.06f;
   c.score.peak = 0.7f;
-  c.Add(0.0, Instrument::WoodBlock, 84, 1.0f);    // C6: a dry "tok"
-  c.Add(0.0, Instrument::Marimba, 91, 0.25f);     // a hint of G6 so it reads as friendly, not as a knock
+  c.Add(0.0, Instrument::WoodBlock, 84, 1.0f);   // C6: a dry "tok"
+  c.Add(0.0, Instrument::WoodBlock, 91, 0.35f);  // G6 above it, so it reads as a friendly pop, not a knock
   return c.FinishSound();
 }
 
 Score CoinScore() {
-  Composer c{{"Coin"}};
+  Composer c("Coin");
   c.score.peak = 0.6f;
   c.Add(0.0, Instrument::Bell, 93, 1.0f);     // A6
   c.Add(0.075, Instrument::Bell, 98, 0.75f);  // D7: the second clink of a coin settling
@@ -248,7 +257,7 @@ Score CoinScore() {
 }
 
 Score GameCompleteScore() {
-  Composer c{{"GameComplete"}};
+  Composer c("GameComplete");
   // A rising marimba run into a bright chord, kalimba sparkle on top.
   const double run[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) {
@@ -266,7 +275,7 @@ Score GameCompleteScore() {
 }
 
 Score GameOverScore() {
-  Composer c{{"GameOver"}};
+  Composer c("GameOver");
   // Three falling steps, then a soft marimba roll on the last over a low drum.
   c.Add(0.0, Instrument::Marimba, 67, 0.9f);   // G4
   c.Add(0.32, Instrument::Marimba, 66, 0.85f);  // F#4
@@ -279,7 +288,7 @@ Score GameOverScore() {
 }
 
 Score LevelFailedScore() {
-  Composer c{{"LevelFailed"}};
+  Composer c("LevelFailed");
   // A falling minor triad with two drum knocks: shorter and lighter than game over.
   c.Add(0.0, Instrument::SlitDrum, 50, 0.9f);
   c.Add(0.18, Instrument::SlitDrum, 45, 0.8f);
@@ -295,7 +304,8 @@ Score LevelFailedScore() {
 // tune over a kalimba ostinato, a slit drum and a shaker.
 Score MusicScore() {
   constexpr double kBeat = 0.6;
-  Score s{"Music"};
+  Score s;
+  s.name = "Music";
   s.loop = true;
   s.length = 32 * kBeat;
   s.peak = 0.55f;
@@ -376,7 +386,19 @@ AudioClip RenderScore(const Score& score, int sampleRate) {
   std::uint32_t seed = 2166136261u;
   for (const char ch : score.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
   Noise noise{seed};
-  for (const Note& note : score.notes) AddNote(dry, score.loop, sampleRate, note, noise);
+  // A tune strikes the same bars again and again: each pitch of an instrument is
+  // built once and mixed in at every strike. Noisy strikes get a few takes, so
+  // a shaker does not sound like a machine.
+  std::map<std::tuple<Instrument, double, int>, std::vector<double>> takes;
+  int strike = 0;
+  for (const Note& note : score.notes) {
+    const bool noisy = note.instrument == Instrument::Shaker || note.instrument == Instrument::SlitDrum;
+    const int take = noisy ? strike++ % 4 : 0;
+    auto key = std::make_tuple(note.instrument, note.frequency, take);
+    auto it = takes.find(key);
+    if (it == takes.end()) it = takes.emplace(key, BuildVoice(note, sampleRate, noise)).first;
+    MixVoice(dry, score.loop, sampleRate, note, it->second);
+  }
 
   clip.samples.assign(size, 0.0f);
   Room room(sampleRate);
@@ -389,6 +411,12 @@ AudioClip RenderScore(const Score& score, int sampleRate) {
       if (pass == passes - 1) clip.samples[i] = dry[i] * (1 - score.reverb) + wet * score.reverb * 3.0f;
     }
 
+  if (!score.loop) {
+    // The room still rings when the clip ends; let it out gently instead of cutting it.
+    const std::size_t fade = std::min(size, static_cast<std::size_t>(0.05 * sampleRate));
+    for (std::size_t i = 0; i < fade; ++i) clip.samples[size - 1 - i] *= static_cast<float>(i) / fade;
+  }
+
   float peak = 0;
   for (const float v : clip.samples) peak = std::max(peak, std::fabs(v));
   if (peak > 0) {
@@ -400,33 +428,31 @@ AudioClip RenderScore(const Score& score, int sampleRate) {
 
 std::vector<unsigned char> EncodeWav(const AudioClip& clip) {
   const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
-  std::vector<unsigned char> out;
-  out.reserve(44 + dataBytes);
-  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  std::vector<unsigned char> out(44 + static_cast<std::size_t>(dataBytes));
+  std::size_t at = 0;
+  auto bytes = [&](std::uint32_t v, int count) {
+    for (int i = 0; i < count; ++i) out[at++] = static_cast<unsigned char>(v >> (8 * i));
   };
-  auto u16 = [&](std::uint16_t v) {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
+  auto tag = [&](const char (&s)[5]) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(s[i]);
   };
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
-  text("RIFF");
-  u32(36 + dataBytes);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  text("data");
-  u32(dataBytes);
+  tag("RIFF");
+  bytes(36 + dataBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  bytes(16, 4);
+  bytes(1, 2);  // PCM
+  bytes(1, 2);  // mono
+  bytes(rate, 4);
+  bytes(rate * 2, 4);  // bytes per second
+  bytes(2, 2);         // bytes per frame
+  bytes(16, 2);        // bits per sample
+  tag("data");
+  bytes(dataBytes, 4);
   for (const float v : clip.samples) {
     const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    u16(static_cast<std::uint16_t>(s));
+    bytes(static_cast<std::uint16_t>(s), 2);
   }
   return out;
 }
