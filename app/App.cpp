@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/ui/Text.h"
 #include "game/progress/PlayerPrefsManager.h"
 
 #ifndef JP_DEFAULT_CONTENT_DIR
@@ -46,6 +47,12 @@ bool App::Init() {
   if (!ApplyPrefs()) return false;
   if (options_.level) PlayerPrefsManager::CurrentLevel = *options_.level;
   if (options_.character) PlayerPrefsManager::SelectedCharacterIndex = *options_.character;
+
+  services_ = std::make_unique<Services>(world_);
+  AddTextReader([](const Object& o) -> std::optional<std::string> {
+    if (const Text* t = o.GetComponent<Text>()) return t->text;
+    return std::nullopt;
+  });
 
   RegisterAllTypes(registry_);
   const std::string contentDir = options_.contentDir.empty() ? JP_DEFAULT_CONTENT_DIR : options_.contentDir;

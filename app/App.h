@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Services.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
@@ -48,6 +49,7 @@ class App {
   ComponentRegistry registry_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Services> services_;  // after the world: destroyed before it
   std::ofstream logFile_;
   std::vector<TextReader> textReaders_;
   int exitCode_ = 0;

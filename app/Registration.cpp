@@ -1,11 +1,13 @@
 // Every component and asset type the scene files may name.
 #include "app/App.h"
+#include "engine/ui/UiTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/startup/ActionTypes.h"
 
 namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry) {
+  RegisterUiTypes(registry);
   RegisterProgressTypes(registry);
   RegisterActionTypes(registry);
 }

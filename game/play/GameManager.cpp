@@ -9,7 +9,8 @@
 #include "engine/animal/FollowRig.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/World.h"
-#include "engine/device/DeviceServices.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/device/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -142,6 +143,21 @@ void GameManager::SpawnPlayer(int index) {
   IsPlayerDead = false;
   if (AnimalController* animal = ActivePlayer.Get()) {
     if (!RespawnState.empty()) animal->startState = RespawnState;
+    // The spawned animal is not part of the scene file, so the scene cannot wire
+    // its health to the HUD: the controller does, and runs the death check.
+    Ref<GameManager> self(this);
+    animal->Health().onChanged.AddListener([self](const Argument& value) {
+      GameManager* gm = self.Get();
+      if (!gm) return;
+      if (UiManager* ui = gm->uiManager.Get())
+        if (Slider* bar = ui->gamePlay.healthBar.Get()) bar->SetValue(ArgAs<float>(value));
+      gm->PlayerHealthSliderChange();
+    });
+    if (UiManager* ui = uiManager.Get())
+      if (Slider* bar = ui->gamePlay.healthBar.Get()) {
+        bar->maxValue = animal->Health().maximum;
+        bar->SetValueWithoutNotify(animal->Health().value);
+      }
     // The follow rig and the guide path find the new animal through the controller.
     if (Object* rig = PlayerThirdPersonCMCamera.Get())
       if (FollowRig* follow = rig->GetComponent<FollowRig>()) follow->target = spawned;
@@ -325,13 +341,18 @@ void GameManager::ButtonsClicked(std::string argu) {
   } else if (argu == "PlayerWalk") {
     on(ui.gamePlay.PlayerRunButton, true, "gamePlay.PlayerRunButton");
     on(ui.gamePlay.PlayerWalkButton, false, "gamePlay.PlayerWalkButton");
+    if (AnimalController* animal = ActivePlayer.Get()) animal->SetRun(false);
   } else if (argu == "PlayerRun") {
     on(ui.gamePlay.PlayerRunButton, false, "gamePlay.PlayerRunButton");
     on(ui.gamePlay.PlayerWalkButton, true, "gamePlay.PlayerWalkButton");
+    if (AnimalController* animal = ActivePlayer.Get()) animal->SetRun(true);
   } else if (argu == "PlayerAttack") {
+    // The buttons reach the spawned animal through the controller.
+    if (AnimalController* animal = ActivePlayer.Get()) animal->Attack();
   } else if (argu == "PlayerEat") {
     if (FoodHuntManager* hunt = FoodHuntManager::Instance.Get()) hunt->PlayerEat();
   } else if (argu == "PlayerJump") {
+    if (AnimalController* animal = ActivePlayer.Get()) animal->Jump();
   } else if (argu == "PathOn") {
     PathOn();
   } else if (argu == "PathOff") {

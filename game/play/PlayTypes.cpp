@@ -9,6 +9,8 @@
 #include "game/guidance/PlayerController.h"
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/missions/FoodHuntManager.h"
+#include "game/missions/LevelGoal.h"
+#include "game/missions/ThornBush.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
 #include "game/rewards/CashCollectionControll.h"
@@ -52,7 +54,8 @@ void RegisterUiManager(ComponentRegistry& registry) {
         RecordField("CallButton", &GamePlay::CallButton),
         RecordField("CoinsReward", &GamePlay::CoinsReward),
         RecordField("AppleCounterText", &GamePlay::AppleCounterText),
-        RecordField("levelCounterText", &GamePlay::levelCounterText)};
+        RecordField("levelCounterText", &GamePlay::levelCounterText),
+        RecordField("healthBar", &GamePlay::healthBar)};
     ReadRecord(j, u.gamePlay, fields, ctx, "GamePlay");
   });
   ui.Custom("levelPaused", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
@@ -149,6 +152,8 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
   registry.Add<PlayerController>("PlayerController").Field("PathDirectionStartPos", &PlayerController::PathDirectionStartPos);
   registry.Add<PathDrawScript>("PathDrawScript");
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
+  registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
+  registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
   registry.Add<CashCollectionControll>("CashCollectionControll").Field("totalCash", &CashCollectionControll::totalCash);
 }
 

@@ -48,6 +48,7 @@ struct GamePlay {
   Ref<Object> CoinsReward;
   Ref<Text> AppleCounterText;
   Ref<Text> levelCounterText;
+  Ref<Slider> healthBar;  // the player's "Health"; may be absent
 };
 
 struct LevelPaused {

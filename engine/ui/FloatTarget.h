@@ -1,0 +1,19 @@
+// A UI value a tween can drive without knowing the widget: named float
+// properties ("fillAmount", "alpha", "color.r" .. "color.a", "value");
+// Image, Text and Slider implement it.
+#pragma once
+
+#include <string_view>
+
+namespace jp {
+
+class FloatTarget {
+ public:
+  virtual ~FloatTarget() = default;
+  // False (and `out` untouched) when the widget has no such property.
+  virtual bool GetFloat(std::string_view property, float& out) const = 0;
+  // False when the widget has no such property. Values are clamped as the widget's own setters clamp them.
+  virtual bool SetFloat(std::string_view property, float value) = 0;
+};
+
+}  // namespace jp

@@ -1,0 +1,33 @@
+// The shared pressed / disabled look of buttons, toggles and sliders.
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/Object.h"
+
+namespace jp {
+
+void Selectable::SetInteractable(bool on) {
+  interactable = on;
+  ApplyTint();
+}
+
+Image* Selectable::TargetImage() const {
+  if (Image* image = targetGraphic.Get()) return image;
+  return GetObject().GetComponent<Image>();
+}
+
+void Selectable::ApplyTint() {
+  Image* image = TargetImage();
+  if (!image) return;
+  if (transition == Transition::None) {
+    image->tint = glm::vec4(1);
+    return;
+  }
+  image->tint = !interactable ? disabledColor : IsPressed() ? pressedColor : normalColor;
+}
+
+void Selectable::OnSwitchOff() {
+  // A switched-off widget must not come back looking pressed.
+  if (Image* image = TargetImage()) image->tint = transition == Transition::None ? glm::vec4(1) : normalColor;
+}
+
+}  // namespace jp

@@ -1,0 +1,120 @@
+// The UI service: keeps the live canvases, lays out every rect (LateWork),
+// routes presses to the top-most element (as Input's PointerHandler), and
+// lists what the renderer draws and what scripts may press.
+//
+// Set up once by the app or a test:
+//   UiSystem ui; world.SetService<UiSystem>(&ui); world.AddSystem(&ui);
+//   input.SetPointerHandler(&ui);   // after world.SetService<Input>(&input) and ScreenSize
+//
+// Draw and hit order: canvases by sortOrder (ties: later switched on on top);
+// inside a canvas, depth first in hierarchy order, a parent below its children
+// and a later sibling above an earlier one. An object without a RectTransform
+// ends the walk of its branch.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Rect.h"
+
+namespace jp {
+
+class Canvas;
+class RectTransform;
+class Image;
+class Text;
+class PointerTarget;
+class Button;
+class Toggle;
+
+// One thing to draw, back to front. The pointers are valid from this frame's
+// LateWork until its Render ends (destroys happen after Render). Sizes given
+// in reference units (Image::cornerRadius, Text::fontSize, TextRun::size)
+// are rect->ScreenScale() pixels each; the quad is rect->ScreenCorners().
+struct UiDrawItem {
+  const RectTransform* rect = nullptr;
+  const Image* image = nullptr;  // exactly one of image and text is set
+  const Text* text = nullptr;
+  int canvasSortOrder = 0;
+};
+
+// What a press at a point lands on.
+struct UiHit {
+  Object* element = nullptr;         // the top-most element that takes presses; null: nothing (a world tap)
+  PointerTarget* target = nullptr;   // who reacts: the nearest live PointerTarget on it or above it
+                                     // that takes presses; null when the element only blocks
+};
+
+// A button or toggle a script may press.
+struct ClickTarget {
+  Object* object = nullptr;
+  Button* button = nullptr;   // exactly one of button and toggle is set
+  Toggle* toggle = nullptr;
+  glm::vec2 centre{0};        // window pixels
+  Rect screenRect;
+  bool interactable = false;
+  const SceneEvent* clickEvent = nullptr;  // onClick or onValueChanged
+};
+
+class UiSystem : public System, public PointerHandler {
+ public:
+  // Lays out every live canvas for the current ScreenSize service (1280×720 when
+  // none). Runs in LateWork and before the first press of a frame is routed;
+  // call it after building UI in code to read rects at once. Allocates nothing
+  // in steady state.
+  void UpdateLayout(World& world);
+
+  // The element under a window point, as a press there would find it. Uses the
+  // last layout.
+  UiHit ElementAt(glm::vec2 windowPoint) const;
+  Object* ElementObjectAt(glm::vec2 windowPoint) const { return ElementAt(windowPoint).element; }
+
+  // Live buttons and toggles in draw order (top-most last). Allocates; for scripts and tests.
+  std::vector<ClickTarget> ClickTargets() const;
+  // The click target of one object (null fields when it has neither).
+  ClickTarget ClickTargetOf(Object& object) const;
+
+  // This frame's draw list, back to front (see UiDrawItem).
+  const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
+
+  // The live root canvases in draw order.
+  std::vector<Canvas*> Canvases() const;
+
+  // --- used by Canvas ---
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+  // System
+  void BeforeFrame(World& world) override;
+  void LateWork(World& world) override;
+  // PointerHandler
+  bool HandlePointer(World& world, const PointerEvent& event) override;
+
+ private:
+  struct Held {
+    int pointer = 0;
+    Ref<PointerTarget> target;
+  };
+  struct CanvasEntry {
+    Ref<Canvas> canvas;
+    std::uint64_t order = 0;  // when it was switched on, for ties
+  };
+  void SortCanvases();
+  void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder);
+  void AddDrawItems(Object& object, const RectTransform& rect, int sortOrder);
+  bool HitTree(Object& object, glm::vec2 point, UiHit& hit) const;
+  void DropGoneHolds();
+
+  std::vector<CanvasEntry> canvases_;
+  std::vector<UiDrawItem> drawList_;
+  std::vector<Held> held_;
+  std::uint64_t nextOrder_ = 1;
+  std::uint64_t laidOutFrame_ = ~0ull;
+};
+
+}  // namespace jp

@@ -1,0 +1,144 @@
+// Layout: anchors, pivots and sizes under a 1280×720 window, the canvas scale
+// modes, and positions set by someone other than the layout.
+#include <gmock/gmock.h>
+
+#include "tests/ui/UiFixture.h"
+
+namespace jp::test {
+namespace {
+
+void ExpectRect(const Rect& got, glm::vec2 min, glm::vec2 max) {
+  EXPECT_NEAR(got.min.x, min.x, 0.01f);
+  EXPECT_NEAR(got.min.y, min.y, 0.01f);
+  EXPECT_NEAR(got.max.x, max.x, 0.01f);
+  EXPECT_NEAR(got.max.y, max.y, 0.01f);
+}
+
+struct LayoutCase {
+  const char* name;
+  Placement placement;
+  Rect reference;  // the expected rect in reference units (1920×1080, origin bottom-left)
+};
+
+using LayoutTest = UiFixture;
+
+TEST_F(LayoutTest, AnchorsPivotsAndSizesPlaceTheRectInTheScaledWindow) {
+  const LayoutCase cases[] = {
+      {"centred by default", {}, {{910, 490}, {1010, 590}}},
+      {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {200, 100}}, {{20, 30}, {220, 130}}},
+      {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 150}}, {{1600, 910}, {1900, 1060}}},
+      {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {{20, 20}, {1900, 1060}}},
+      {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-100, 80}}, {{50, 10}, {1870, 90}}},
+      {"pivot at the right", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {200, 100}}, {{760, 540}, {960, 640}}},
+  };
+  Object& canvas = MakeCanvas();
+  std::vector<Object*> elements;
+  for (const LayoutCase& c : cases) elements.push_back(&MakeElement(canvas, c.name, c.placement));
+  t.Step();
+  EXPECT_NEAR(canvas.GetComponent<Canvas>()->ScaleFactor(), 2.0f / 3.0f, 1e-6f);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const RectTransform& rt = *elements[i]->GetComponent<RectTransform>();
+    ExpectRect(rt.ScreenRect(), Px(cases[i].reference.min), Px(cases[i].reference.max));
+    // The object itself sits at the pivot, in window pixels.
+    const Rect& r = cases[i].reference;
+    const glm::vec2 pivotAt = r.min + (r.max - r.min) * cases[i].placement.pivot;
+    EXPECT_NEAR(elements[i]->Position().x, Px(pivotAt).x, 0.01f);
+    EXPECT_NEAR(elements[i]->Position().y, Px(pivotAt).y, 0.01f);
+  }
+}
+
+TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectAndFollowItsScale) {
+  Object& canvas = MakeCanvas();
+  Object& panel = MakeElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {400, 200}});
+  Object& badge = MakeElement(panel, "Badge", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}});
+  Object& fill = MakeElement(panel, "Fill", {{0, 0}, {0.25f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  t.Step();
+  ExpectRect(badge.GetComponent<RectTransform>()->ScreenRect(), Px({1435, 715}), Px({1485, 765}));
+  ExpectRect(fill.GetComponent<RectTransform>()->ScreenRect(), Px({1060, 640}), Px({1160, 840}));
+
+  // A punch-scale tween on the panel grows it and its children about its pivot.
+  panel.SetLocalScale({2, 2, 1});
+  t.Step();
+  ExpectRect(panel.GetComponent<RectTransform>()->ScreenRect(), Px({1060, 640}), Px({1860, 1040}));
+  ExpectRect(badge.GetComponent<RectTransform>()->ScreenRect(), Px({1810, 790}), Px({1910, 890}));
+  EXPECT_NEAR(badge.GetComponent<RectTransform>()->ScreenScale(), 4.0f / 3.0f, 1e-5f);
+}
+
+struct ScaleCase {
+  CanvasScale mode;
+  float scale;
+};
+
+TEST_F(LayoutTest, ScaleModesSizeTheUiAndAnchorsKeepItAtTheWindowEdges) {
+  screen = {1280, 1024};
+  const ScaleCase cases[] = {
+      {CanvasScale::Fit, 1280.0f / 1920.0f},
+      {CanvasScale::MatchHeight, 1024.0f / 1080.0f},
+      {CanvasScale::MatchWidth, 1280.0f / 1920.0f},
+      {CanvasScale::PixelSize, 1.0f},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Object& canvas = MakeCanvas();
+    canvas.GetComponent<Canvas>()->scaleMode = c.mode;
+    Object& corner = MakeElement(canvas, "Corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}});
+    Layout();
+    EXPECT_NEAR(canvas.GetComponent<Canvas>()->ScaleFactor(), c.scale, 1e-5f);
+    ExpectRect(corner.GetComponent<RectTransform>()->ScreenRect(), glm::vec2(1280, 1024) - 100 * c.scale,
+               {1280, 1024});
+    canvas.SetActive(false);
+  }
+}
+
+TEST_F(LayoutTest, APositionSetFromOutsideIsKeptAndAnchoredPositionFollowsIt) {
+  Object& canvas = MakeCanvas();
+  Object& marker = MakeElement(canvas, "Marker");
+  RectTransform& rt = *marker.GetComponent<RectTransform>();
+  t.Step();
+  // Game code puts a marker on a screen point (a tween would do the same every frame).
+  rt.SetScreenPosition({100, 100});
+  t.Step();
+  EXPECT_EQ(rt.ScreenRect().Center(), glm::vec2(100, 100));
+  EXPECT_NEAR(rt.anchoredPosition.x, 150 - 960, 1e-3f);
+  EXPECT_NEAR(rt.anchoredPosition.y, 150 - 540, 1e-3f);
+
+  // From then on the anchors carry it: a bigger window scales its offset from the centre.
+  screen = {1920, 1080};
+  t.Step();
+  EXPECT_NEAR(rt.ScreenRect().Center().x, 150, 1e-3f);
+  EXPECT_NEAR(rt.ScreenRect().Center().y, 150, 1e-3f);
+
+  // Writing anchoredPosition wins over the object's position.
+  marker.SetPosition({5, 5, 0});
+  rt.anchoredPosition = {0, 0};
+  t.Step();
+  EXPECT_EQ(rt.ScreenRect().Center(), glm::vec2(960, 540));
+}
+
+TEST_F(LayoutTest, DrawListIsBackToFrontAcrossCanvasesAndSkipsWhatIsOff) {
+  Object& top = MakeCanvas("Top", 5);
+  Object& bottom = MakeCanvas("Bottom", 0);
+  Object& a = MakeElement(top, "A");
+  a.AddComponent<Image>();
+  a.AddComponent<Text>();
+  Object& b = MakeElement(bottom, "B");
+  b.AddComponent<Image>();
+  Object& bChild = MakeElement(b, "BChild");
+  bChild.AddComponent<Image>();
+  Object& hidden = MakeElement(bottom, "Hidden");
+  hidden.AddComponent<Image>();
+  hidden.SetActive(false);
+  Object& offImage = MakeElement(bottom, "OffImage");
+  offImage.AddComponent<Image>().SetEnabled(false);
+  Object& loose = t.world.CreateObject("NoRect", &bottom);
+  MakeElement(loose, "UnderNoRect").AddComponent<Image>();
+  t.Step();
+  std::vector<std::string> order;
+  for (const UiDrawItem& item : ui.DrawList())
+    order.push_back(item.rect->GetObject().name + (item.text ? ":text" : ":image"));
+  EXPECT_THAT(order, ::testing::ElementsAre("B:image", "BChild:image", "A:image", "A:text"));
+}
+
+}  // namespace
+}  // namespace jp::test
