@@ -8,8 +8,6 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/SdlNames.h"
-#include "engine/render/Quality.h"
-#include "engine/render/Renderer.h"
 
 namespace jp {
 namespace {
@@ -56,15 +54,14 @@ bool PlatformLoop::Open(const PlatformOptions& options, std::string& error) {
   }
   open_ = true;
   Emit(InputEvent::ScreenEvent(size_.x, size_.y));
-  if (gl_) {
-    if (Renderer* renderer = world_.GetService<Renderer>()) {
-      std::string reason;
-      if (!renderer->Init(size_.x, size_.y, &reason)) {
-        error = "the renderer cannot use the OpenGL ES context (" + glRenderer_ + "): " + reason;
-        Close();
-        return false;
-      }
+  if (gl_ && graphics_.contextReady) {
+    std::string reason;
+    if (!graphics_.contextReady(size_.x, size_.y, reason)) {
+      error = "the renderer cannot use the OpenGL ES context (" + glRenderer_ + "): " + reason;
+      Close();
+      return false;
     }
+    contextAnnounced_ = true;
   }
   lastFrame_ = deadline_ = Clock::now();
   return true;
@@ -139,9 +136,10 @@ void PlatformLoop::Close() {
   if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
   haptic_ = nullptr;
   if (gl_) {
-    if (Renderer* renderer = world_.GetService<Renderer>()) renderer->Shutdown();
+    if (contextAnnounced_ && graphics_.contextLost) graphics_.contextLost();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
   }
+  contextAnnounced_ = false;
   gl_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -203,8 +201,7 @@ void PlatformLoop::HandleEvent(const SDL_Event& e) {
           const glm::ivec2 before = size_;
           UpdateSize();
           if (size_ != before) {
-            if (gl_)
-              if (Renderer* renderer = world_.GetService<Renderer>()) renderer->Resize(size_.x, size_.y);
+            if (gl_ && graphics_.resized) graphics_.resized(size_.x, size_.y);
             Emit(InputEvent::ScreenEvent(size_.x, size_.y));
           }
           break;
@@ -324,8 +321,7 @@ void PlatformLoop::SetFullscreen(bool on) {
 }
 
 int PlatformLoop::TargetFrameRate() const {
-  const Quality* quality = world_.GetService<Quality>();
-  return quality ? quality->targetFrameRate : kDefaultFrameRate;
+  return graphics_.targetFrameRate ? graphics_.targetFrameRate() : kDefaultFrameRate;
 }
 
 float PlatformLoop::FrameDelta() {

@@ -11,8 +11,9 @@
 //
 // Services it uses when the world has them (set them before Open): Input,
 // ScreenSize, AppFocus and AudioPlayer through the input events (see
-// InputEvent.h), Renderer (initialised and resized with the window), Quality
-// (its target frame rate paces the loop; 60 without it).
+// InputEvent.h). The renderer and the quality settings are reached through
+// GraphicsHooks, which the app points at them: the loop hands the renderer its
+// context and size, and paces frames to the quality's target frame rate.
 #pragma once
 
 #include <chrono>
@@ -48,6 +49,18 @@ struct PlatformOptions {
   float fixedDelta = 0;
 };
 
+// How the loop talks to the renderer; every hook may be empty.
+struct GraphicsHooks {
+  // The GL context is current and the drawable is w x h pixels. False, with a
+  // reason, when the renderer cannot work with this context.
+  std::function<bool(int w, int h, std::string& error)> contextReady;
+  std::function<void(int w, int h)> resized;
+  // The context is about to go; free GL resources now.
+  std::function<void()> contextLost;
+  // Frames per second to pace to; 0 or less runs unpaced. 60 without the hook.
+  std::function<int()> targetFrameRate;
+};
+
 class PlatformLoop : public VibrationMotor, public LinkBackend {
  public:
   using EventSink = std::function<void(const InputEvent&)>;
@@ -66,6 +79,8 @@ class PlatformLoop : public VibrationMotor, public LinkBackend {
   // recording wraps it; a replay swaps in a sink that drops the player's
   // input. Set it before Open, which reports the window's size through it.
   void SetEventSink(EventSink sink);
+  // Set before Open.
+  void SetGraphics(GraphicsHooks hooks) { graphics_ = std::move(hooks); }
   // Sends an event down the same path as the OS's (scripts use it).
   void Emit(const InputEvent& event);
 
@@ -109,6 +124,7 @@ class PlatformLoop : public VibrationMotor, public LinkBackend {
   World& world_;
   PlatformOptions options_;
   EventSink sink_;
+  GraphicsHooks graphics_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;  // SDL_GLContext
   void* haptic_ = nullptr;  // SDL_Haptic*: a phone's vibrator, when there is one
@@ -132,6 +148,7 @@ class PlatformLoop : public VibrationMotor, public LinkBackend {
   std::chrono::steady_clock::time_point lastFrame_{};
   std::chrono::steady_clock::time_point deadline_{};
   bool open_ = false;
+  bool contextAnnounced_ = false;  // contextReady succeeded; contextLost is owed
 };
 
 }  // namespace jp

@@ -72,7 +72,7 @@ float GamepadAxisValue(Uint8 axis, Sint16 raw) {
   // -32768..32767: scale by 32767 and clamp, so both ends reach exactly 1.
   const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
   // SDL's sticks grow downwards; ours grow up, like the UI.
-  if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) return -v;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) return 0.0f - v;  // never -0
   return v;
 }
 
