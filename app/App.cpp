@@ -48,7 +48,6 @@ bool App::Init() {
   if (options_.level) PlayerPrefsManager::CurrentLevel = *options_.level;
   if (options_.character) PlayerPrefsManager::SelectedCharacterIndex = *options_.character;
 
-  services_ = std::make_unique<Services>(world_);
   AddTextReader([](const Object& o) -> std::optional<std::string> {
     if (const Text* t = o.GetComponent<Text>()) return t->text;
     return std::nullopt;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "app/Services.h"
+#include "app/Engine.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
@@ -45,12 +45,13 @@ class App {
   void WriteDump(int sceneIndex, const nlohmann::json& objects) const;
 
   AppOptions options_;
-  World world_;
+  // Declared before the engine, so that they outlive the world's objects.
   ComponentRegistry registry_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<SettingsStore> store_;
-  std::unique_ptr<Services> services_;  // after the world: destroyed before it
   std::ofstream logFile_;
+  Engine engine_;
+  World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;
   int exitCode_ = 0;
 };

@@ -1,5 +1,7 @@
 // Every component and asset type the scene files may name.
 #include "app/App.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/startup/ActionTypes.h"
@@ -8,6 +10,8 @@ namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterNavTypes(registry);
   RegisterProgressTypes(registry);
   RegisterActionTypes(registry);
 }

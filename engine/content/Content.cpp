@@ -173,7 +173,9 @@ std::unique_ptr<Object> Content::BuildObject(const nlohmann::json& j, LoadContex
 
   std::unique_ptr<Object> object;
   if (j.contains("template")) {
-    CheckKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale"}, "a template instance");
+    // An instance may add components and children to what its template has.
+    CheckKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale", "components", "children"},
+              "a template instance");
     ctx.fieldPath = "template";
     if (!j["template"].is_string()) ThrowWrongType(j["template"], "a template file name");
     TemplateRef tmpl = ctx.loadTemplate(j["template"].get<std::string>());

@@ -9,7 +9,8 @@
 //   object          {"name", "tag", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler degrees),
 //                    "scale": [x,y,z], "components": [{"type": "Button", field: value, ...}],
 //                    "children": [object, ...]}
-//                   or {"template": "templates/coin.json", plus any of name/tag/active/position/rotation/scale}
+//                   or {"template": "templates/coin.json", plus any of name/tag/active/position/rotation/scale,
+//                       and components/children added to the template's own}
 // References name an object by its path from the file's roots ("Canvas/GamePlay/PathOnButton").
 #pragma once
 

@@ -148,6 +148,20 @@ TEST_F(SceneFileTest, TemplateInternalReferencesPointIntoEachCopy) {
   EXPECT_EQ(b->GetComponent<Panel>()->target.Get(), b->Child(0));
 }
 
+TEST_F(SceneFileTest, TemplateInstanceCanAddComponentsAndChildren) {
+  Write("templates/base.json", R"({"object": {"name": "Base", "components": [{"type": "Panel", "count": 1}]}})");
+  Write("templates/more.json", R"({"object": {"template": "templates/base.json", "name": "More",
+    "components": [{"type": "Panel", "count": 2, "target": "More/Extra"}], "children": [{"name": "Extra"}]}})");
+  std::string error;
+  TemplateRef tmpl = content.LoadTemplate("templates/more.json", error);
+  ASSERT_TRUE(tmpl) << error;
+  Object* o = t.world.Instantiate(*tmpl);
+  const auto panels = o->GetComponents<Panel>();
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0]->count, 1);
+  EXPECT_EQ(panels[1]->target.Get(), o->Child(0));
+}
+
 struct BrokenCase {
   const char* what;
   const char* scene;

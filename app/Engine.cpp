@@ -1,0 +1,23 @@
+// Wiring of the engine services into the world.
+#include "app/Engine.h"
+
+namespace jp {
+
+Engine::Engine() {
+  world.SetService<ScreenSize>(&screen);
+  world.SetService<Input>(&input);
+  world.SetService<UiSystem>(&ui);
+  input.SetPointerHandler(&ui);
+  // Within each frame phase systems run in this order: input, the UI that
+  // routes its presses, then physics (which reads the presses nobody took).
+  world.AddSystem(&input);
+  world.AddSystem(&ui);
+  physics.Install(world);
+}
+
+Engine::~Engine() {
+  // Unload while every service is still there, so objects leave them cleanly.
+  world.Quit();
+}
+
+}  // namespace jp

@@ -1,0 +1,27 @@
+// The engine services and the world they serve, created and wired in one place
+// so that the app and the tests set a world up the same way. The world is
+// declared last: it is destroyed first, while the services its objects
+// unregister from still exist.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UiSystem.h"
+
+namespace jp {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  ScreenSize screen;
+  Input input;
+  UiSystem ui;
+  Physics physics;
+  World world;
+};
+
+}  // namespace jp

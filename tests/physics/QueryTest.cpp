@@ -1,0 +1,206 @@
+// Queries and taps: raycasts with their filters, sweeps, overlaps, and taps reaching the
+// first collider along the camera ray.
+#include "engine/input/Input.h"
+#include "tests/physics/PhysicsFixture.h"
+
+namespace jp::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+// A row of targets along +Z from the origin: a trigger, a near wall on layer 2, a far wall.
+class QueryTest : public ::testing::Test {
+ protected:
+  QueryTest()
+      : zone(w.Box("Zone", {0, 0, 2}, {2, 2, 1}, Motion::Static, "Water", true)),
+        near(w.Make<BoxCollider>("Near", {0, 0, 5}, Motion::Static, "Tree", false,
+                                 [](BoxCollider& b, RigidBody*) {
+                                   b.size = {2, 2, 1};
+                                   b.layer = 2;
+                                 })),
+        far(w.Box("Far", {0, 0, 10}, {4, 4, 1})) {}
+  PhysicsWorld w;
+  BoxCollider& zone;
+  BoxCollider& near;
+  BoxCollider& far;
+};
+
+struct RayCase {
+  const char* name;
+  QueryFilter filter;
+  const char* expected;  // name of the object hit, "" for none
+  float distance;
+};
+
+const RayCase kRayCases[] = {
+    {"FirstSolidHit", {}, "Near", 4.5f},
+    {"TriggersWhenAsked", {kAllLayers, true, nullptr}, "Zone", 1.5f},
+    {"LayerMaskSkipsLayer2", {~(1u << 2), false, nullptr}, "Far", 9.5f},
+    {"OnlyLayer2", {1u << 2, false, nullptr}, "Near", 4.5f},
+    {"NoLayers", {0, true, nullptr}, "", 0},
+};
+
+class RaycastTableTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastTableTest, HitsWhatTheFilterLetsThrough) {
+  const RayCase& c = GetParam();
+  RaycastHit hit;
+  const bool found = w.physics.Raycast({{0, 0, 0}, {0, 0, 3}}, 100, hit, c.filter);
+  if (std::string(c.expected).empty()) {
+    EXPECT_FALSE(found);
+    EXPECT_EQ(hit.object, nullptr);
+    return;
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(hit.object->name, c.expected);
+  EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+  EXPECT_NEAR(glm::dot(hit.normal, glm::vec3(0, 0, -1)), 1, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaycastTableTest, ::testing::ValuesIn(kRayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, RaycastStopsAtMaxDistanceAndSkipsTheIgnoredObject) {
+  RaycastHit hit;
+  EXPECT_FALSE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 4, hit));
+  QueryFilter filter;
+  filter.ignore = &near.GetObject();
+  ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit, filter));
+  EXPECT_EQ(hit.collider, &far);
+}
+
+TEST_F(QueryTest, SwitchedOffColliderIsNotHitAndMovedStaticNeedsSync) {
+  near.SetEnabled(false);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Far");
+  near.SetEnabled(true);
+  near.GetObject().SetPosition({0, 0, 7});
+  near.SyncTransform();
+  ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, SphereAndCapsuleSweepsStopWhereTheShapeTouches) {
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Near");
+  EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+  // Capsules beside the near wall (half width 1): its radius decides whether it scrapes it.
+  ASSERT_TRUE(w.physics.CapsuleCast({1.3f, -0.5f, 0}, {1.3f, 0.5f, 0}, 0.5f, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Near");
+  ASSERT_TRUE(w.physics.CapsuleCast({1.8f, -0.5f, 0}, {1.8f, 0.5f, 0}, 0.5f, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Far");
+  EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+}
+
+TEST_F(QueryTest, SweepFromInsideAColliderIgnoresIt) {
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.SphereCast({0, 0, 5}, 0.3f, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Far");
+}
+
+TEST_F(QueryTest, OverlapSphereListsTouchedCollidersWithFilters) {
+  std::vector<Collider*> found;
+  EXPECT_EQ(w.physics.OverlapSphere({0, 0, 3.5f}, 2, found), 1u);
+  EXPECT_THAT(found, ElementsAre(&near));
+  QueryFilter all;
+  all.hitTriggers = true;
+  w.physics.OverlapSphere({0, 0, 3.5f}, 2, found, all);
+  EXPECT_THAT(found, UnorderedElementsAre(&near, &zone));
+  w.physics.OverlapSphere({0, 0, 30}, 2, found, all);
+  EXPECT_THAT(found, IsEmpty());
+}
+
+TEST_F(QueryTest, TapGoesToTheFirstSolidColliderOnTheCameraRay) {
+  // The camera: screen x maps to world x, looking down +Z from z = -10.
+  w.physics.SetScreenToRay([](glm::vec2 screen) -> std::optional<Ray> {
+    if (screen.x < 0) return std::nullopt;  // off any camera
+    return Ray{{screen.x, 0, -10}, {0, 0, 1}};
+  });
+  EXPECT_EQ(w.physics.DeliverScreenTap({0, 0}), &near.GetObject());
+  EXPECT_EQ(w.physics.DeliverScreenTap({1.5f, 0}), &far.GetObject());  // beside the near wall
+  EXPECT_EQ(w.physics.DeliverScreenTap({30, 0}), nullptr);
+  EXPECT_EQ(w.physics.DeliverScreenTap({-1, 0}), nullptr);
+  near.SetEnabled(false);  // a tree disarmed after its shake
+  EXPECT_EQ(w.physics.DeliverTap({{0, 0, -10}, {0, 0, 1}}), &far.GetObject());
+  EXPECT_THAT(w.journal, ElementsAre("Near:tap", "Far:tap", "Far:tap"));
+}
+
+TEST(TapTest, WorldTapsFromInputReachTheObjectUnderThePointerEvenWhilePaused) {
+  Input input;
+  Physics physics;
+  TestWorld t;
+  t.world.SetService<Input>(&input);
+  t.world.AddSystem(&input);
+  physics.Install(t.world);
+  physics.SetScreenToRay([](glm::vec2 screen) -> std::optional<Ray> { return Ray{{screen.x / 100, 10, 0}, {0, -1, 0}}; });
+  std::vector<std::string> journal;
+  Object& tree = t.world.CreateObject("Tree");
+  tree.AddComponent<PhysicsRecorder>(&journal);
+  tree.AddComponent<BoxCollider>().size = {2, 2, 2};
+  tree.GetComponent<BoxCollider>()->SyncTransform();
+  t.world.time.SetTimeScale(0);
+  input.QueuePointer(0, PointerPhase::Press, {50, 300});    // over the tree
+  input.QueuePointer(0, PointerPhase::Release, {50, 300});
+  input.QueuePointer(0, PointerPhase::Press, {900, 300});   // over nothing
+  t.Step();
+  EXPECT_THAT(journal, ElementsAre("Tree:tap"));
+  t.Step();
+  EXPECT_THAT(journal, ElementsAre("Tree:tap"));  // once per press
+  physics.Uninstall(t.world);
+  t.world.RemoveSystem(&input);
+}
+
+TEST(TapTest, TapsStopAtTriggersWhenSetTo) {
+  PhysicsSettings settings;
+  settings.tapsHitTriggers = true;
+  PhysicsWorld w(settings);
+  w.Box("Zone", {0, 0, 2}, {2, 2, 1}, Motion::Static, "Water", true);
+  w.Box("Tree", {0, 0, 5}, {2, 2, 1});
+  EXPECT_EQ(w.physics.DeliverTap({{0, 0, 0}, {0, 0, 1}})->name, "Zone");
+}
+
+TEST(TerrainTest, HeightfieldAndMeshAreHitWhereTheirSurfacesAre) {
+  PhysicsWorld w;
+  w.Make<TerrainCollider>("Terrain", {-10, 0, -10}, Motion::Static, "Ground", false, [](TerrainCollider& t, RigidBody*) {
+    t.resolution = 3;
+    t.size = {20, 4, 20};
+    t.heights = {0, 0, 0, 0, 0.5f, 0, 0, 0, 1};  // a bump in the middle, a peak at the +X+Z corner
+  });
+  w.Make<MeshCollider>("Ramp", {50, 0, 0}, Motion::Static, "Ground", false, [](MeshCollider& m, RigidBody*) {
+    m.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 5, 10}, {0, 5, 10}};
+    m.indices = {0, 2, 1, 0, 3, 2};
+  });
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast({{0, 50, 0}, {0, -1, 0}}, 100, hit));
+  EXPECT_NEAR(hit.point.y, 2, 1e-3f);
+  ASSERT_TRUE(w.physics.Raycast({{9.99f, 50, 9.99f}, {0, -1, 0}}, 100, hit));
+  EXPECT_NEAR(hit.point.y, 4, 0.01f);
+  ASSERT_TRUE(w.physics.Raycast({{-9.99f, 50, 9.99f}, {0, -1, 0}}, 100, hit));
+  EXPECT_NEAR(hit.point.y, 0, 0.01f);
+  ASSERT_TRUE(w.physics.Raycast({{55, 50, 5}, {0, -1, 0}}, 100, hit));
+  EXPECT_EQ(hit.object->name, "Ramp");
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
+TEST(TerrainTest, WrongHeightCountWarnsAndIsFlat) {
+  PhysicsWorld w;
+  w.Make<TerrainCollider>("Terrain", {0, 0, 0}, Motion::Static, "Ground", false, [](TerrainCollider& t, RigidBody*) {
+    t.resolution = 3;
+    t.size = {20, 4, 20};
+    t.heights = {1, 1};
+  });
+  EXPECT_THAT(w.t.LogTexts(),
+              ElementsAre("TerrainCollider on Terrain: resolution 3 needs at least 2 and exactly resolution² heights "
+                          "(got 2); it is flat"));
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast({{10, 50, 10}, {0, -1, 0}}, 100, hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace jp::test
