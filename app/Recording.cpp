@@ -1,0 +1,167 @@
+// Writing and reading input recordings.
+#include "app/Recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/World.h"
+
+namespace jp {
+namespace {
+
+constexpr const char* kMagic = "jungle-pride input recording 1";
+
+std::string FloatText(float v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+template <class T>
+bool Number(std::string_view word, T& out) {
+  const auto r = std::from_chars(word.data(), word.data() + word.size(), out);
+  if (r.ec != std::errc() || r.ptr != word.data() + word.size()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
+}
+
+// The first word of a line and the rest after one space.
+std::pair<std::string_view, std::string_view> Split(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return {line, {}};
+  return {line.substr(0, space), line.substr(space + 1)};
+}
+
+}  // namespace
+
+bool InputRecorder::Open(const std::string& file, const RecordingHeader& header, std::string& error) {
+  out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!out_) {
+    error = "cannot write the recording " + file;
+    return false;
+  }
+  file_ = file;
+  out_ << kMagic << "\n";
+  out_ << "seed " << header.seed << "\n";
+  out_ << "fixed-dt " << FloatText(header.fixedDelta) << "\n";
+  out_ << "start-scene " << header.startScene << "\n";
+  if (header.level) out_ << "level " << *header.level << "\n";
+  if (header.character) out_ << "character " << *header.character << "\n";
+  for (const std::string& pref : header.prefs) out_ << "set-pref " << pref << "\n";
+  out_ << "events\n";
+  return true;
+}
+
+void InputRecorder::Record(long long frame, const InputEvent& event) {
+  if (out_.is_open()) out_ << frame << ' ' << FormatInputEvent(event) << '\n';
+}
+
+void InputRecorder::RecordDelta(long long frame, float delta) {
+  if (out_.is_open()) out_ << frame << " delta " << FloatText(delta) << '\n';
+}
+
+bool InputRecorder::Finish(long long frames, std::string& error) {
+  if (!out_.is_open()) return true;
+  out_ << "end " << frames << '\n';
+  out_.close();
+  if (out_.fail()) {
+    error = "could not finish writing the recording " + file_;
+    return false;
+  }
+  return true;
+}
+
+std::optional<InputReplay> InputReplay::Load(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "replay " + file + ": cannot read it";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file, error);
+}
+
+std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std::string& name, std::string& error) {
+  InputReplay replay;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  bool inEvents = false, ended = false;
+  auto fail = [&](const std::string& reason) {
+    error = "replay " + name + " line " + std::to_string(lineNumber) + ": " + reason;
+    return std::nullopt;
+  };
+  long long lastFrame = 0;
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string_view line = raw;
+    if (lineNumber == 1) {
+      if (line != kMagic) return fail("not an input recording (the first line should be \"" + std::string(kMagic) + "\")");
+      continue;
+    }
+    if (line.empty()) continue;
+    if (ended) return fail("nothing may follow \"end\"");
+    const auto [word, rest] = Split(line);
+    if (!inEvents) {
+      RecordingHeader& h = replay.header_;
+      bool ok = true;
+      if (word == "seed") ok = Number(rest, h.seed);
+      else if (word == "fixed-dt") ok = Number(rest, h.fixedDelta) && h.fixedDelta >= 0;
+      else if (word == "start-scene") ok = Number(rest, h.startScene) && h.startScene >= 0;
+      else if (word == "level") ok = Number(rest, h.level.emplace()) && *h.level >= 0;
+      else if (word == "character") ok = Number(rest, h.character.emplace()) && *h.character >= 0;
+      else if (word == "set-pref") h.prefs.emplace_back(rest);
+      else if (word == "events") inEvents = true;
+      else return fail("unknown setting \"" + std::string(word) + "\"");
+      if (!ok) return fail("bad value for " + std::string(word) + ": \"" + std::string(rest) + "\"");
+      continue;
+    }
+    if (word == "end") {
+      if (!Number(rest, replay.frames_) || replay.frames_ < lastFrame)
+        return fail("\"end\" needs the frame count, at least the last event's frame");
+      ended = true;
+      continue;
+    }
+    long long frame = 0;
+    if (!Number(word, frame) || frame < 0) return fail("expected a frame number, not \"" + std::string(word) + "\"");
+    if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    lastFrame = frame;
+    const auto [kind, value] = Split(rest);
+    if (kind == "delta") {
+      float delta = 0;
+      if (replay.header_.fixedDelta > 0) return fail("frame times are only listed without a fixed delta");
+      if (!Number(value, delta) || delta < 0) return fail("bad frame time \"" + std::string(value) + "\"");
+      if (replay.deltas_.size() <= static_cast<std::size_t>(frame)) replay.deltas_.resize(frame + 1, 0.0f);
+      replay.deltas_[frame] = delta;
+      continue;
+    }
+    std::string why;
+    std::optional<InputEvent> event = ParseInputEvent(rest, why);
+    if (!event) return fail(why);
+    replay.events_.push_back({frame, std::move(*event)});
+  }
+  if (lineNumber == 0) {
+    lineNumber = 1;
+    return fail("the file is empty");
+  }
+  if (!ended) return fail("the recording has no \"end\" line (was the recorded run cut short?)");
+  return replay;
+}
+
+bool InputReplay::BeforeFrame(World& world) {
+  const long long frame = world.time.FrameCount();
+  if (frame >= frames_) return false;
+  while (next_ < events_.size() && events_[next_].frame <= frame) ApplyInputEvent(world, events_[next_++].event);
+  return true;
+}
+
+float InputReplay::Delta(long long frame) const {
+  if (header_.fixedDelta > 0) return header_.fixedDelta;
+  if (frame >= 0 && static_cast<std::size_t>(frame) < deltas_.size()) return deltas_[frame];
+  return 0;
+}
+
+}  // namespace jp

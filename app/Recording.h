@@ -1,0 +1,86 @@
+// Recording the player's input (--record FILE) and playing it back
+// (--replay FILE). A recording holds what the run was started with (seed,
+// frame time, first scene, level, character, store settings), every input
+// event with the frame it reached the game in, the frame times when they were
+// not fixed, and the number of frames run. Played back from the same store
+// state, it gives the same frames and the same --dump-state.
+//
+//   jungle-pride input recording 1
+//   seed 7
+//   fixed-dt 0.0166666675        (0: each frame's time is listed)
+//   start-scene 2
+//   level 1                      (optional)
+//   character 0                  (optional)
+//   set-pref Music=string:Off    (any number)
+//   events
+//   0 screen 1280 720            (FRAME EVENT, see InputEvent.h)
+//   41 pointer 10 press 640 360
+//   57 delta 0.0169              (FRAME delta SECONDS, variable frame time only)
+//   end 300
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/InputEvent.h"
+
+namespace jp {
+
+class World;
+
+struct RecordingHeader {
+  std::uint64_t seed = 1;
+  float fixedDelta = 0;  // seconds; 0 when the frames' own times are recorded
+  int startScene = 0;
+  std::optional<int> level;
+  std::optional<int> character;
+  std::vector<std::string> prefs;  // "KEY=KIND:VALUE", as --set-pref takes them
+};
+
+class InputRecorder {
+ public:
+  // Writes the header. False with a reason when the file cannot be written.
+  bool Open(const std::string& file, const RecordingHeader& header, std::string& error);
+  bool IsOpen() const { return out_.is_open(); }
+  // An event reaching the game before frame `frame` (the world's FrameCount then).
+  void Record(long long frame, const InputEvent& event);
+  // The time the frame `frame` lasted; only for recordings without a fixed delta.
+  void RecordDelta(long long frame, float delta);
+  // Writes the frame count and closes the file. False when a write failed.
+  bool Finish(long long frames, std::string& error);
+
+ private:
+  std::ofstream out_;
+  std::string file_;
+};
+
+class InputReplay {
+ public:
+  // Reads and checks the whole file; nullopt with "replay FILE line N: reason".
+  static std::optional<InputReplay> Load(const std::string& file, std::string& error);
+  static std::optional<InputReplay> Parse(const std::string& text, const std::string& name, std::string& error);
+
+  const RecordingHeader& Header() const { return header_; }
+  long long Frames() const { return frames_; }
+  // Applies the events of the frame about to run (the world's FrameCount) to
+  // the world's services. False once the recorded frames have all run.
+  bool BeforeFrame(World& world);
+  // The recorded time of a frame (the fixed delta when there was one).
+  float Delta(long long frame) const;
+
+ private:
+  struct Entry {
+    long long frame = 0;
+    InputEvent event;
+  };
+  RecordingHeader header_;
+  std::vector<Entry> events_;  // in frame order, as recorded
+  std::vector<float> deltas_;  // by frame; empty with a fixed delta
+  long long frames_ = 0;
+  std::size_t next_ = 0;
+};
+
+}  // namespace jp
