@@ -13,8 +13,11 @@
 
 #include "app/Options.h"
 #include "app/Engine.h"
+#include "app/Recording.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/store/SettingsStore.h"
 
 namespace jp {
@@ -54,6 +57,14 @@ class App {
   World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;
   int exitCode_ = 0;
+
+  // --- the platform: window and events, device and audio services, and where
+  // the input comes from. After engine_, so they go before the world does. ---
+  bool LoadInput();
+  bool InitPlatform();
+  InputSession input_;
+  std::unique_ptr<PlatformServices> platform_;
+  std::unique_ptr<PlatformLoop> loop_;
 };
 
 // Registers every component and asset type of the engine and the game.

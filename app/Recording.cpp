@@ -164,4 +164,71 @@ float InputReplay::Delta(long long frame) const {
   return 0;
 }
 
+bool InputSession::Load(const Options& options, std::string& error) {
+  if (!options.replay.empty() && !options.script.empty()) {
+    error = "--replay and --input-script cannot be used together: the replay already holds the input";
+    return false;
+  }
+  if (!options.replay.empty() && !options.record.empty()) {
+    error = "--replay and --record cannot be used together";
+    return false;
+  }
+  if (!options.script.empty()) {
+    script_ = InputScript::Load(options.script, error);
+    if (!script_) return false;
+  }
+  if (!options.replay.empty()) {
+    replay_ = InputReplay::Load(options.replay, error);
+    if (!replay_) return false;
+  }
+  recordFile_ = options.record;
+  return true;
+}
+
+void InputSession::Prime(World& world) {
+  if (replay_) replay_->BeforeFrame(world);
+}
+
+bool InputSession::StartRecording(const RecordingHeader& header, std::string& error) {
+  if (recordFile_.empty()) return true;
+  variableDelta_ = header.fixedDelta <= 0;
+  return recorder_.Open(recordFile_, header, error);
+}
+
+PlatformLoop::EventSink InputSession::Sink(World& world) {
+  if (replay_) return [](const InputEvent&) {};  // the recording plays the player's part
+  return [this, &world](const InputEvent& event) {
+    recorder_.Record(world.time.FrameCount(), event);
+    ApplyInputEvent(world, event);
+  };
+}
+
+void InputSession::SetProjector(InputScript::Projector projector) {
+  if (script_) script_->SetProjector(std::move(projector));
+}
+
+InputSession::Next InputSession::BeforeFrame(World& world, PlatformLoop& loop, std::string& error) {
+  if (replay_ && !replay_->BeforeFrame(world)) return Next::End;
+  if (!script_) return Next::Run;
+  const auto emit = [&loop](const InputEvent& event) { loop.Emit(event); };
+  switch (script_->BeforeFrame(world, emit, error)) {
+    case InputScript::Status::Running: return Next::Run;
+    case InputScript::Status::Failed: return Next::Fail;
+    case InputScript::Status::Finished:
+    case InputScript::Status::Quit: return Next::End;
+  }
+  return Next::End;
+}
+
+float InputSession::FrameDelta(World& world, float measured) {
+  const long long frame = world.time.FrameCount();
+  const float delta = replay_ && replay_->Header().fixedDelta <= 0 ? replay_->Delta(frame) : measured;
+  if (variableDelta_ && recorder_.IsOpen()) recorder_.RecordDelta(frame, delta);
+  return delta;
+}
+
+bool InputSession::Finish(World& world, std::string& error) {
+  return recorder_.Finish(world.time.FrameCount(), error);
+}
+
 }  // namespace jp

@@ -25,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/platform/PlatformLoop.h"
 
 namespace jp {
 
@@ -81,6 +83,51 @@ class InputReplay {
   std::vector<float> deltas_;  // by frame; empty with a fixed delta
   long long frames_ = 0;
   std::size_t next_ = 0;
+};
+
+// Where a run's input comes from and where it goes: the player's events from
+// the platform (recorded with --record), a script's commands (fed down the same
+// path, so they are recorded too), or a replay (which stands in for the player).
+class InputSession {
+ public:
+  struct Options {
+    std::string script;  // --input-script FILE
+    std::string record;  // --record FILE
+    std::string replay;  // --replay FILE
+  };
+
+  // Reads the script and the replay (whole, so that errors come before
+  // anything runs). False with a one-line message.
+  bool Load(const Options& options, std::string& error);
+  // The recorded run's setup; null without --replay.
+  const RecordingHeader* ReplayHeader() const { return replay_ ? &replay_->Header() : nullptr; }
+  // Applies a replay's events for the first frame at once, before the first
+  // scene loads, as the recorded run had them (the window's size).
+  void Prime(World& world);
+  // Opens --record with the run's setup. False with a message when it cannot be written.
+  bool StartRecording(const RecordingHeader& header, std::string& error);
+  // For the platform loop: the player's events, recorded and applied (or
+  // dropped during a replay, which supplies them instead).
+  PlatformLoop::EventSink Sink(World& world);
+  void SetProjector(InputScript::Projector projector);
+
+  enum class Next { Run, End, Fail };
+  // Before each frame: the replay's events, then the script's due commands
+  // (sent through `loop`). End: the script or the replay is over; Fail: the
+  // script could not go on (`error` says why).
+  Next BeforeFrame(World& world, PlatformLoop& loop, std::string& error);
+  // The time the frame about to run lasts: the recorded one during a replay
+  // of a run without a fixed delta, else `measured`; recorded when recording.
+  float FrameDelta(World& world, float measured);
+  // Writes the end of the recording. False with a message when it failed.
+  bool Finish(World& world, std::string& error);
+
+ private:
+  std::optional<InputScript> script_;
+  std::optional<InputReplay> replay_;
+  InputRecorder recorder_;
+  std::string recordFile_;
+  bool variableDelta_ = false;  // recording frame times
 };
 
 }  // namespace jp

@@ -1,5 +1,6 @@
 // Every component and asset type the scene files may name.
 #include "app/App.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -10,6 +11,7 @@ namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
+  RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
   RegisterProgressTypes(registry);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "engine/core/World.h"
@@ -85,6 +86,12 @@ bool PlatformLoop::OpenWindow(std::string& error) {
     return false;
   }
   sdlSystems_ = systems;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options_.headless && (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    // SDL falls back to an invisible window when it finds no display; a player would see nothing.
+    error = "no display to open a window on; use --headless to run without one";
+    return false;
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
