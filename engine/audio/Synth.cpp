@@ -411,7 +411,13 @@ AudioClip RenderScore(const Score& score, int sampleRate) {
       if (pass == passes - 1) clip.samples[i] = dry[i] * (1 - score.reverb) + wet * score.reverb * 3.0f;
     }
 
-  if (!score.loop) {
+  if (score.loop && size > 0) {
+    // Gliding drums leave a little offset; a loop can lose it without a seam.
+    double mean = 0;
+    for (const float v : clip.samples) mean += v;
+    mean /= static_cast<double>(size);
+    for (float& v : clip.samples) v -= static_cast<float>(mean);
+  } else {
     // The room still rings when the clip ends; let it out gently instead of cutting it.
     const std::size_t fade = std::min(size, static_cast<std::size_t>(0.05 * sampleRate));
     for (std::size_t i = 0; i < fade; ++i) clip.samples[size - 1 - i] *= static_cast<float>(i) / fade;
