@@ -3,6 +3,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/startup/ActionTypes.h"
@@ -14,6 +15,7 @@ void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
+  RegisterTweenTypes(registry);
   RegisterProgressTypes(registry);
   RegisterActionTypes(registry);
 }
