@@ -117,6 +117,7 @@ void App::Run() {
     }
     if (next == InputSession::Next::End) break;
     world_.RunFrame(input_.FrameDelta(world_, loop_->FrameDelta()));
+    input_.AfterFrame(world_);
     loop_->SwapBuffers();
   }
 }
@@ -138,6 +139,7 @@ bool App::LoadInput() {
   options_.startScene = h->startScene;
   options_.level = h->level;
   options_.character = h->character;
+  options_.offline = h->offline;
   options_.prefs.clear();
   for (const std::string& text : h->prefs) {
     std::optional<PrefSetting> pref = ParsePrefSetting(text, error);
@@ -158,6 +160,11 @@ bool App::InitPlatform() {
   if (!options_.gpuName.empty()) services.systemInfo.graphicsDeviceName = options_.gpuName;
   platform_ = std::make_unique<PlatformServices>(world_, services);
   platform_->Publish();
+  if (options_.headless && !options_.offline) {
+    // A headless run must not depend on the machine's network: it is online, or --offline.
+    platform_->reachability.Force(NetworkReachability::ReachableViaLocalAreaNetwork);
+  }
+  input_.StartClock(platform_->clock, options_.headless || !options_.record.empty());
 
   // Recording starts before the window opens: its size is the first event.
   RecordingHeader header;
@@ -167,6 +174,9 @@ bool App::InitPlatform() {
   header.level = options_.level;
   header.character = options_.character;
   for (const PrefSetting& p : options_.prefs) header.prefs.push_back(p.key + "=" + p.kind + ":" + p.value);
+  header.clockStart = platform_->clock.UtcNowTicks();
+  header.clockOffset = platform_->clock.LocalOffsetTicks();
+  header.offline = !platform_->reachability.IsReachable();
   std::string error;
   if (!input_.StartRecording(header, error)) {
     std::cerr << "jungle-pride: " << error << "\n";

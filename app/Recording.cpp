@@ -49,6 +49,8 @@ bool InputRecorder::Open(const std::string& file, const RecordingHeader& header,
   if (header.level) out_ << "level " << *header.level << "\n";
   if (header.character) out_ << "character " << *header.character << "\n";
   for (const std::string& pref : header.prefs) out_ << "set-pref " << pref << "\n";
+  if (header.clockStart) out_ << "clock " << *header.clockStart << " " << header.clockOffset << "\n";
+  out_ << "offline " << (header.offline ? 1 : 0) << "\n";
   out_ << "events\n";
   return true;
 }
@@ -114,8 +116,17 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std
       else if (word == "level") ok = Number(rest, h.level.emplace()) && *h.level >= 0;
       else if (word == "character") ok = Number(rest, h.character.emplace()) && *h.character >= 0;
       else if (word == "set-pref") h.prefs.emplace_back(rest);
-      else if (word == "events") inEvents = true;
-      else return fail("unknown setting \"" + std::string(word) + "\"");
+      else if (word == "clock") {
+        const auto [start, offset] = Split(rest);
+        ok = Number(start, h.clockStart.emplace()) && Number(offset, h.clockOffset);
+      } else if (word == "offline") {
+        ok = rest == "0" || rest == "1";
+        h.offline = rest == "1";
+      } else if (word == "events") {
+        inEvents = true;
+      } else {
+        return fail("unknown setting \"" + std::string(word) + "\"");
+      }
       if (!ok) return fail("bad value for " + std::string(word) + ": \"" + std::string(rest) + "\"");
       continue;
     }
@@ -218,6 +229,20 @@ InputSession::Next InputSession::BeforeFrame(World& world, PlatformLoop& loop, s
     case InputScript::Status::Quit: return Next::End;
   }
   return Next::End;
+}
+
+void InputSession::StartClock(Clock& clock, bool stepped) {
+  clock_ = stepped || replay_ ? &clock : nullptr;
+  if (!clock_) return;
+  const RecordingHeader* h = ReplayHeader();
+  clockStart_ = h && h->clockStart ? *h->clockStart : clock.UtcNowTicks();
+  clockOffset_ = h && h->clockStart ? h->clockOffset : clock.LocalOffsetTicks();
+  clock.Freeze(clockStart_, clockOffset_);
+}
+
+void InputSession::AfterFrame(World& world) {
+  if (clock_)
+    clock_->Freeze(clockStart_ + std::llround(world.time.RealTime() * Clock::kTicksPerSecond), clockOffset_);
 }
 
 float InputSession::FrameDelta(World& world, float measured) {

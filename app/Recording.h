@@ -12,6 +12,8 @@
 //   level 1                      (optional)
 //   character 0                  (optional)
 //   set-pref Music=string:Off    (any number)
+//   clock 638396640000000000 36000000000   (UTC ticks at the start, zone offset)
+//   offline 0                    (1: the internet was unreachable)
 //   events
 //   0 screen 1280 720            (FRAME EVENT, see InputEvent.h)
 //   41 pointer 10 press 640 360
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "engine/device/Clock.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/PlatformLoop.h"
 
@@ -40,6 +43,9 @@ struct RecordingHeader {
   std::optional<int> level;
   std::optional<int> character;
   std::vector<std::string> prefs;  // "KEY=KIND:VALUE", as --set-pref takes them
+  std::optional<std::int64_t> clockStart;  // UTC ticks when the run began (see Clock)
+  std::int64_t clockOffset = 0;            // the time zone's offset, ticks
+  bool offline = false;                    // reachability read "none" at the start
 };
 
 class InputRecorder {
@@ -116,6 +122,13 @@ class InputSession {
   // (sent through `loop`). End: the script or the replay is over; Fail: the
   // script could not go on (`error` says why).
   Next BeforeFrame(World& world, PlatformLoop& loop, std::string& error);
+  // Headless runs, recordings and replays read a clock that moves with the
+  // world's real time from a start instant (the recording's, in a replay), so
+  // the times the game stores (the offline reward's) come out the same on
+  // every run. Others keep the wall clock.
+  void StartClock(Clock& clock, bool stepped);
+  // Moves a stepped clock on to the world's real time; after each frame.
+  void AfterFrame(World& world);
   // The time the frame about to run lasts: the recorded one during a replay
   // of a run without a fixed delta, else `measured`; recorded when recording.
   float FrameDelta(World& world, float measured);
@@ -128,6 +141,9 @@ class InputSession {
   InputRecorder recorder_;
   std::string recordFile_;
   bool variableDelta_ = false;  // recording frame times
+  Clock* clock_ = nullptr;      // stepped with the world's real time; null for the wall clock
+  std::int64_t clockStart_ = 0;
+  std::int64_t clockOffset_ = 0;
 };
 
 }  // namespace jp

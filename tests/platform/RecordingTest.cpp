@@ -153,6 +153,9 @@ TEST_F(RecordingTest, HeaderAndFrameTimesReadBack) {
   header.startScene = 2;
   header.level = 3;
   header.prefs = {"Music=string:Off", "totalCash=float:250.5"};
+  header.clockStart = Clock::FromUnixSeconds(1704067200);
+  header.clockOffset = -5 * 60 * Clock::kTicksPerMinute;
+  header.offline = true;
   InputRecorder recorder;
   std::string error;
   ASSERT_TRUE(recorder.Open(file_, header, error)) << error;
@@ -167,10 +170,35 @@ TEST_F(RecordingTest, HeaderAndFrameTimesReadBack) {
   EXPECT_EQ(replay->Header().level, 3);
   EXPECT_FALSE(replay->Header().character);
   EXPECT_EQ(replay->Header().prefs, header.prefs);
+  EXPECT_EQ(replay->Header().clockStart, header.clockStart);
+  EXPECT_EQ(replay->Header().clockOffset, header.clockOffset);
+  EXPECT_TRUE(replay->Header().offline);
   EXPECT_EQ(replay->Header().fixedDelta, 0.0f);
   EXPECT_EQ(replay->Delta(0), 0.016f);
   EXPECT_EQ(replay->Delta(1), 0.1f / 3);
   EXPECT_EQ(replay->Frames(), 2);
+}
+
+TEST_F(RecordingTest, AReplaysClockStartsAtTheRecordedInstantAndMovesWithTheWorld) {
+  const std::int64_t start = Clock::FromUnixSeconds(1704067200);
+  std::ofstream(file_) << "jungle-pride input recording 1\nseed 1\nfixed-dt 0.02\nclock " << start << " 3600\n"
+                       << "events\nend 10\n";
+  InputSession session;
+  std::string error;
+  ASSERT_TRUE(session.Load({"", "", file_}, error)) << error;
+  Clock clock;
+  session.StartClock(clock, /*stepped=*/false);  // a replay steps the clock anyway
+  EXPECT_EQ(clock.UtcNowTicks(), start);
+  EXPECT_EQ(clock.LocalOffsetTicks(), 3600);
+  TestWorld t;
+  t.world.time.SetFixedDelta(0.02f);
+  PlatformLoop loop(t.world);
+  while (session.BeforeFrame(t.world, loop, error) == InputSession::Next::Run) {
+    t.Step();
+    session.AfterFrame(t.world);
+  }
+  EXPECT_EQ(t.world.time.FrameCount(), 10);
+  EXPECT_NEAR(static_cast<double>(clock.UtcNowTicks() - start), 0.2 * Clock::kTicksPerSecond, 10);
 }
 
 TEST(InputReplayTest, BrokenRecordingsAreRefusedWithTheirLine) {
@@ -183,6 +211,8 @@ TEST(InputReplayTest, BrokenRecordingsAreRefusedWithTheirLine) {
       {"some other file\n", "line 1: not an input recording (the first line should be \"jungle-pride input recording 1\")"},
       {"jungle-pride input recording 1\nspeed 2\n", "line 2: unknown setting \"speed\""},
       {"jungle-pride input recording 1\nseed -3\n", "line 2: bad value for seed: \"-3\""},
+      {"jungle-pride input recording 1\nclock 12\n", "line 2: bad value for clock: \"12\""},
+      {"jungle-pride input recording 1\noffline yes\n", "line 2: bad value for offline: \"yes\""},
       {head + "0 key Space down\n", "line 5: the recording has no \"end\" line (was the recorded run cut short?)"},
       {head + "4 key Space down\n2 key Space up\nend 5\n", "line 6: frame 2 comes after frame 4"},
       {head + "x key Space down\n", "line 5: expected a frame number, not \"x\""},
