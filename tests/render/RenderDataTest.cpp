@@ -1,0 +1,166 @@
+// The render module's data: quality presets, generated textures, scene-file
+// fields of the render components and their error messages, line points.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Textures.h"
+#include "tests/support/TestWorld.h"
+
+namespace jp::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(QualityTest, DefaultPresetsRunFromLightestToRichest) {
+  Quality q;
+  ASSERT_GE(q.PresetCount(), 3);
+  const QualityPreset& low = q.Preset(0);
+  const QualityPreset& rich = q.Preset(q.PresetCount() - 1);
+  EXPECT_LT(low.resolutionScale, rich.resolutionScale);
+  EXPECT_LT(low.msaa, rich.msaa);
+  EXPECT_LT(low.effectDensity, rich.effectDensity);
+  EXPECT_EQ(low.shadows, ShadowMode::Blob);
+  EXPECT_EQ(rich.shadows, ShadowMode::Map);
+}
+
+TEST(QualityTest, ExpensiveChangesWaitUntilAskedFor) {
+  Quality q;
+  q.SetQualityLevel(0, true);
+  const unsigned before = q.Revision();
+  q.SetQualityLevel(q.PresetCount() - 1, false);
+  EXPECT_GT(q.Revision(), before);
+  EXPECT_EQ(q.GetQualityLevel(), q.PresetCount() - 1);
+  EXPECT_EQ(q.Current().msaa, q.Preset(0).msaa);  // held back
+  EXPECT_EQ(q.Current().shadowMapSize, q.Preset(0).shadowMapSize);
+  EXPECT_EQ(q.Current().shadows, ShadowMode::Map);  // the cheap part took effect
+  q.SetQualityLevel(q.PresetCount() - 1, true);
+  EXPECT_EQ(q.Current().msaa, q.Preset(q.PresetCount() - 1).msaa);
+}
+
+TEST(QualityTest, OutOfRangeLevelsClampToTheList) {
+  Quality q;
+  q.SetQualityLevel(99);
+  EXPECT_EQ(q.GetQualityLevel(), q.PresetCount() - 1);
+  q.SetQualityLevel(-3);
+  EXPECT_EQ(q.GetQualityLevel(), 0);
+}
+
+TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
+  for (const std::string& name : TextureNames()) {
+    TextureImage image;
+    ASSERT_TRUE(GenerateTexture(name, image)) << name;
+    ASSERT_GT(image.width, 0) << name;
+    ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width * image.height * 4)) << name;
+    int opaque = 0;
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) opaque += image.rgba[i] > 200;
+    EXPECT_GT(opaque, 0) << name << " is empty";
+  }
+  TextureImage image;
+  EXPECT_FALSE(GenerateTexture("no_such_texture", image));
+  EXPECT_TRUE(image.rgba.empty());
+}
+
+TEST(TextureTest, IconsAreShapesOnClear) {
+  for (const std::string& name : TextureNames()) {
+    if (name.rfind("icon_", 0) != 0 && name != "circle" && name != "hand") continue;
+    TextureImage image;
+    GenerateTexture(name, image);
+    EXPECT_EQ(image.rgba[3], 0) << name << ": the top-left corner should be clear so the icon tints cleanly";
+  }
+}
+
+TEST(MaterialTest, OnlyTheMainTexturePropertyMovesTheOffset) {
+  Material m;
+  m.SetTextureOffset("_MainTex", {-1.5f, 0});
+  m.SetTextureOffset("_BumpMap", {9, 9});
+  EXPECT_EQ(m.offset, glm::vec2(-1.5f, 0));
+  EXPECT_EQ(m.GetTextureOffset("_MainTex"), glm::vec2(-1.5f, 0));
+}
+
+TEST(LineRendererTest, PointCountAndOutOfRangeIndicesAreSafe) {
+  LineRenderer line;
+  line.SetPositionCount(3);
+  line.SetPosition(1, {1, 2, 3});
+  line.SetPosition(3, {9, 9, 9});  // past the end: ignored
+  line.SetPosition(-1, {9, 9, 9});
+  EXPECT_EQ(line.GetPosition(1), glm::vec3(1, 2, 3));
+  EXPECT_EQ(line.GetPosition(7), glm::vec3(0));
+  line.SetPositionCount(2);
+  EXPECT_EQ(line.PositionCount(), 2);
+  line.SetPositionCount(-4);
+  EXPECT_EQ(line.PositionCount(), 0);
+}
+
+class RenderSceneFileTest : public ::testing::Test {
+ protected:
+  RenderSceneFileTest()
+      : dir(std::filesystem::temp_directory_path() / ("jp-render-" + std::to_string(::getpid()))),
+        content(dir, registry) {
+    std::filesystem::create_directories(dir / "templates");
+    RegisterRenderTypes(registry);
+  }
+  ~RenderSceneFileTest() override { std::filesystem::remove_all(dir); }
+  TemplateRef Load(const std::string& components, std::string& error) {
+    const std::string file = "templates/t" + std::to_string(counter++) + ".json";
+    std::ofstream(dir / file) << R"({"object": {"name": "Prop", "components": [)" << components << "]}}";
+    return content.LoadTemplate(file, error);
+  }
+  std::filesystem::path dir;
+  ComponentRegistry registry;
+  Content content;
+  int counter = 0;
+  TestWorld t;
+};
+
+TEST_F(RenderSceneFileTest, MeshRendererFieldsReachItsMaterial) {
+  std::string error;
+  TemplateRef tmpl = Load(R"({"type": "MeshRenderer", "shape": "Icosphere", "flatShading": true,
+      "color": "#336699", "texture": "leaves", "tiling": [2, 3], "offset": [0.5, 0], "castsBlobShadow": true,
+      "blend": "Transparent"})", error);
+  ASSERT_TRUE(tmpl) << error;
+  Object* o = t.world.Instantiate(*tmpl);
+  auto* mr = o->GetComponent<MeshRenderer>();
+  ASSERT_NE(mr, nullptr);
+  EXPECT_EQ(mr->shape, Shape::Icosphere);
+  EXPECT_TRUE(mr->flatShading && mr->castsBlobShadow);
+  EXPECT_NEAR(mr->material.color.g, 0.4f, 1e-3f);
+  EXPECT_EQ(mr->material.texture, "leaves");
+  EXPECT_EQ(mr->material.tiling, glm::vec2(2, 3));
+  EXPECT_EQ(mr->material.offset, glm::vec2(0.5f, 0));
+  EXPECT_EQ(mr->material.blend, BlendMode::Transparent);
+}
+
+struct BadField {
+  const char* component;
+  const char* message;
+};
+
+class BadRenderFieldTest : public RenderSceneFileTest, public ::testing::WithParamInterface<BadField> {};
+
+TEST_P(BadRenderFieldTest, NamesTheFieldAndWhatWouldDo) {
+  std::string error;
+  EXPECT_FALSE(Load(GetParam().component, error));
+  EXPECT_THAT(error, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadRenderFieldTest,
+    ::testing::Values(
+        BadField{R"({"type": "MeshRenderer", "shape": "Cube"})", "field MeshRenderer.shape: unknown shape \"Cube\" (one of: Box, Sphere"},
+        BadField{R"({"type": "MeshRenderer", "texture": "lava"})", "field MeshRenderer.texture: unknown texture \"lava\" (one of: white, grass"},
+        BadField{R"({"type": "LineRenderer", "alignment": "Up"})", "field LineRenderer.alignment: unknown value \"Up\" (one of: View, Ground)"},
+        BadField{R"({"type": "Camera", "fieldOfView": "wide"})", "field Camera.fieldOfView: expected a number"},
+        BadField{R"({"type": "Light", "color": "#12"})", "field Light.color: expected a colour"}));
+
+}  // namespace
+}  // namespace jp::test
