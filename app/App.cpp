@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PlayerPrefsManager.h"
 
@@ -184,10 +185,18 @@ bool App::InitPlatform() {
     return false;
   }
 
+  world_.SetService<Quality>(&quality_);
   loop_ = std::make_unique<PlatformLoop>(world_);
   loop_->SetEventSink(input_.Sink(world_));
+  loop_->SetGraphics(RendererHooks());
+  input_.SetProjector([](World& world, const glm::vec3& point) -> std::optional<glm::vec3> {
+    const Camera* camera = FindActiveCamera(world);
+    if (!camera) return std::nullopt;
+    return camera->WorldToScreenPoint(point);
+  });
   PlatformOptions window;
   window.headless = options_.headless;
+  window.headlessGl = !options_.screenshot.empty();
   window.fullscreen = options_.fullscreen;
   window.fixedDelta = world_.time.FixedDelta();
   if (!loop_->Open(window, error)) {
@@ -200,7 +209,42 @@ bool App::InitPlatform() {
   return true;
 }
 
+GraphicsHooks App::RendererHooks() {
+  GraphicsHooks hooks;
+  hooks.contextReady = [this](int w, int h, std::string& error) {
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init(w, h, &error)) {
+      renderer_.reset();
+      return false;
+    }
+    world_.SetService<Renderer>(renderer_.get());
+    world_.AddSystem(renderer_.get());
+    return true;
+  };
+  hooks.resized = [this](int w, int h) {
+    if (renderer_) renderer_->Resize(w, h);
+  };
+  hooks.contextLost = [this] {
+    if (!renderer_) return;
+    world_.RemoveSystem(renderer_.get());
+    world_.SetService<Renderer>(nullptr);
+    renderer_->Shutdown();
+  };
+  hooks.targetFrameRate = [this] { return quality_.targetFrameRate; };
+  return hooks;
+}
+
+void App::SaveScreenshot() {
+  if (options_.screenshot.empty()) return;
+  std::string error;
+  if (!renderer_ || !renderer_->IsReady()) error = "no frame was drawn";
+  else if (renderer_->SaveScreenshot(options_.screenshot, &error)) return;
+  std::cerr << "jungle-pride: --screenshot " << options_.screenshot << ": " << error << "\n";
+  exitCode_ = 1;
+}
+
 int App::Shutdown() {
+  SaveScreenshot();
   {
     std::string error;
     if (!input_.Finish(world_, error)) {

@@ -18,6 +18,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 
 namespace jp {
@@ -62,9 +64,13 @@ class App {
   // the input comes from. After engine_, so they go before the world does. ---
   bool LoadInput();
   bool InitPlatform();
+  GraphicsHooks RendererHooks();
+  void SaveScreenshot();
   InputSession input_;
   std::unique_ptr<PlatformServices> platform_;
-  std::unique_ptr<PlatformLoop> loop_;
+  Quality quality_;
+  std::unique_ptr<Renderer> renderer_;  // only with a GL context: a window, or --screenshot
+  std::unique_ptr<PlatformLoop> loop_;  // last: its context goes before the renderer
 };
 
 // Registers every component and asset type of the engine and the game.

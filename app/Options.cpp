@@ -86,6 +86,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
   cli.add_flag("--offline", o.offline, "report no internet connection to the game");
   cli.add_option("--gpu-name", o.gpuName, "graphics device name the game sees (default: the driver's)");
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)");
+  cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE (PNG) when the run ends");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -37,6 +37,7 @@ struct AppOptions {
   bool offline = false;     // report no internet connection
   std::string gpuName;      // graphics device name the game sees; empty: the driver's
   bool fullscreen = false;
+  std::string screenshot;   // --screenshot FILE: the last frame as a PNG (headless: offscreen GL)
 };
 
 // Parses argv. Returns nullopt and a one-line reason on a bad option or value;

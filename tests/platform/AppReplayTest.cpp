@@ -101,6 +101,18 @@ TEST_F(AppReplayTest, AScriptWithABadLineRunsNothing) {
   EXPECT_EQ(Dump(o)["frame"], 0);
 }
 
+TEST_F(AppReplayTest, AHeadlessScreenshotIsDrawnOnAnOffscreenContext) {
+  AppOptions o = Options("shot");
+  o.frames = 3;
+  o.screenshot = (dir_ / "shot.png").string();
+  ASSERT_EQ(Run(o), 0);
+  std::ifstream png(o.screenshot, std::ios::binary);
+  std::string magic(8, '\0');
+  png.read(magic.data(), 8);
+  EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+  EXPECT_GT(fs::file_size(o.screenshot), 1000u);
+}
+
 TEST_F(AppReplayTest, ScriptAndReplayTogetherAreRefused) {
   AppOptions o = Options("both");
   o.inputScript = Write("s.txt", "frames 1\n");
