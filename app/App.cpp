@@ -185,7 +185,6 @@ bool App::InitPlatform() {
     return false;
   }
 
-  world_.SetService<Quality>(&quality_);
   loop_ = std::make_unique<PlatformLoop>(world_);
   loop_->SetEventSink(input_.Sink(world_));
   loop_->SetGraphics(RendererHooks());
@@ -230,7 +229,7 @@ GraphicsHooks App::RendererHooks() {
     world_.SetService<Renderer>(nullptr);
     renderer_->Shutdown();
   };
-  hooks.targetFrameRate = [this] { return quality_.targetFrameRate; };
+  hooks.targetFrameRate = [this] { return engine_.quality.targetFrameRate; };
   return hooks;
 }
 

@@ -18,7 +18,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 
@@ -68,7 +67,6 @@ class App {
   void SaveScreenshot();
   InputSession input_;
   std::unique_ptr<PlatformServices> platform_;
-  Quality quality_;
   std::unique_ptr<Renderer> renderer_;  // only with a GL context: a window, or --screenshot
   std::unique_ptr<PlatformLoop> loop_;  // last: its context goes before the renderer
 };
