@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/animal/AnimalTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -14,6 +15,7 @@ namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
+  RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
   RegisterTweenTypes(registry);
