@@ -46,6 +46,7 @@ bool App::Init() {
   const std::filesystem::path file =
       options_.dataDir.empty() ? DefaultStoreFile() : std::filesystem::path(options_.dataDir) / "settings.db";
   store_ = SettingsStore::OpenFile(file, warn);
+  storeFile_ = file;
   world_.SetService<SettingsStore>(store_.get());
   PlayerPrefsManager::ResetStatics();
   PlayerPrefsManager::UseStore(store_.get());
@@ -71,6 +72,11 @@ bool App::Init() {
     return false;
   }
   world_.SetSceneSource(content_.get());
+  // The deployment's links; a links.json beside the store overrides them.
+  links_ = LinkSettings::Load(std::filesystem::path(contentDir) / "settings" / "links.json",
+                              storeFile_.empty() ? std::filesystem::path() : storeFile_.parent_path() / "links.json",
+                              world_.log);
+  world_.SetService<LinkSettings>(&links_);
   // Fold the store's write-ahead log in at scene loads, never in the middle of play.
   world_.SubscribeSceneLoaded([this](Scene&, LoadMode) { store_->Checkpoint(); });
 
@@ -119,6 +125,7 @@ void App::Run() {
     if (next == InputSession::Next::End) break;
     world_.RunFrame(input_.FrameDelta(world_, loop_->FrameDelta()));
     input_.AfterFrame(world_);
+    AfterFrameScreenshots();
     loop_->SwapBuffers();
   }
 }
@@ -195,7 +202,7 @@ bool App::InitPlatform() {
   });
   PlatformOptions window;
   window.headless = options_.headless;
-  window.headlessGl = !options_.screenshot.empty();
+  window.headlessGl = !options_.screenshot.empty() || options_.screenshotEvery > 0;
   window.fullscreen = options_.fullscreen;
   window.fixedDelta = world_.time.FixedDelta();
   if (!loop_->Open(window, error)) {
@@ -234,12 +241,31 @@ GraphicsHooks App::RendererHooks() {
 }
 
 void App::SaveScreenshot() {
-  if (options_.screenshot.empty()) return;
+  if (options_.screenshot.empty() || screenshotTaken_) return;
+  WriteFrame(options_.screenshot, "--screenshot");
+}
+
+void App::WriteFrame(const std::string& path, const char* option) {
   std::string error;
   if (!renderer_ || !renderer_->IsReady()) error = "no frame was drawn";
-  else if (renderer_->SaveScreenshot(options_.screenshot, &error)) return;
-  std::cerr << "jungle-pride: --screenshot " << options_.screenshot << ": " << error << "\n";
+  else if (renderer_->SaveScreenshot(path, &error)) return;
+  std::cerr << "jungle-pride: " << option << " " << path << ": " << error << "\n";
   exitCode_ = 1;
+}
+
+void App::AfterFrameScreenshots() {
+  const std::int64_t frame = world_.time.FrameCount();
+  if (!options_.screenshot.empty() && frame == options_.screenshotAtFrame) {
+    WriteFrame(options_.screenshot, "--screenshot");
+    screenshotTaken_ = true;
+  }
+  if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screenshotDir, ec);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+    WriteFrame((std::filesystem::path(options_.screenshotDir) / name).string(), "--screenshot-every");
+  }
 }
 
 int App::Shutdown() {

@@ -20,6 +20,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
+#include "game/play/LinkSettings.h"
 
 namespace jp {
 
@@ -53,6 +54,8 @@ class App {
   ComponentRegistry registry_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<SettingsStore> store_;
+  std::filesystem::path storeFile_;  // empty when the store could not have a file
+  LinkSettings links_;
   std::ofstream logFile_;
   Engine engine_;
   World& world_ = engine_.world;
@@ -65,8 +68,11 @@ class App {
   bool InitPlatform();
   GraphicsHooks RendererHooks();
   void SaveScreenshot();
+  void WriteFrame(const std::string& path, const char* option);
+  void AfterFrameScreenshots();
   InputSession input_;
   std::unique_ptr<PlatformServices> platform_;
+  bool screenshotTaken_ = false;
   std::unique_ptr<Renderer> renderer_;  // only with a GL context: a window, or --screenshot
   std::unique_ptr<PlatformLoop> loop_;  // last: its context goes before the renderer
 };

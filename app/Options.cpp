@@ -86,7 +86,13 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
   cli.add_flag("--offline", o.offline, "report no internet connection to the game");
   cli.add_option("--gpu-name", o.gpuName, "graphics device name the game sees (default: the driver's)");
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)");
-  cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE (PNG) when the run ends");
+  cli.add_option("--screenshot", o.screenshot, "write the last frame (or the --at-frame one) to FILE (PNG)");
+  cli.add_option("--at-frame", o.screenshotAtFrame, "the frame --screenshot takes")->check(CLI::PositiveNumber);
+  auto* every = cli.add_option("--screenshot-every", o.screenshotEvery, "write every Nth frame as a PNG")
+                    ->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot-dir", o.screenshotDir, "folder for --screenshot-every (frame_000060.png, ...)")
+      ->needs(every);
+  every->needs("--screenshot-dir");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

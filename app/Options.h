@@ -37,7 +37,10 @@ struct AppOptions {
   bool offline = false;     // report no internet connection
   std::string gpuName;      // graphics device name the game sees; empty: the driver's
   bool fullscreen = false;
-  std::string screenshot;   // --screenshot FILE: the last frame as a PNG (headless: offscreen GL)
+  std::string screenshot;   // --screenshot FILE: a frame as a PNG (headless: offscreen GL)
+  std::int64_t screenshotAtFrame = -1;  // --at-frame N: that frame instead of the last one
+  std::int64_t screenshotEvery = 0;     // --screenshot-every N: every Nth frame into screenshotDir
+  std::string screenshotDir;
 };
 
 // Parses argv. Returns nullopt and a one-line reason on a bad option or value;

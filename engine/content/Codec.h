@@ -63,19 +63,6 @@ class LoadContext {
 std::string JsonTypeName(const nlohmann::json& j);
 [[noreturn]] void ThrowWrongType(const nlohmann::json& j, const char* wanted);
 
-// Converts an event argument to what an operation takes.
-template <class A>
-A ArgAs(const Argument& a) {
-  if (const A* v = std::get_if<A>(&a)) return *v;
-  if constexpr (std::is_same_v<A, float>) {
-    if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
-  }
-  if constexpr (std::is_same_v<A, int>) {
-    if (const float* f = std::get_if<float>(&a)) return static_cast<int>(*f);
-  }
-  return A{};
-}
-
 template <class E>
 E ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, E>>& names) {
   if (j.is_number_integer()) return static_cast<E>(j.get<int>());

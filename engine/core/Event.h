@@ -22,6 +22,19 @@ using Argument = std::variant<std::monostate, bool, int, float, std::string>;
 
 std::string ArgumentText(const Argument& argument);
 
+// Converts an event argument to what an operation takes.
+template <class A>
+A ArgAs(const Argument& a) {
+  if (const A* v = std::get_if<A>(&a)) return *v;
+  if constexpr (std::is_same_v<A, float>) {
+    if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  }
+  if constexpr (std::is_same_v<A, int>) {
+    if (const float* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  }
+  return A{};
+}
+
 struct EventCall {
   using Invoker = std::function<void(Component& target, const Argument& argument)>;
 

@@ -41,7 +41,7 @@ void UiManager::AddCashUpdate(float value) {
 }
 
 void UiManager::TargetCounter() {
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
   gm->achiveTarget += 1;
   const float ratio = static_cast<float>(gm->achiveTarget) / static_cast<float>(gm->totalTarget);

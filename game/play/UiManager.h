@@ -57,7 +57,7 @@ struct LevelPaused {
 
 struct LevelComplete {
   Ref<Object> panel;
-  Ref<CashCollectionControll> CashCollectionControll;
+  Ref<jp::CashCollectionControll> CashCollectionControll;
   Ref<Text> textCash;
   Ref<Object> NextButton;
   Ref<Object> HomeButton;

@@ -261,9 +261,13 @@ def panels():
                 [obj("Background", [rt(pos=(0, 300), size=(900, 120)), img(AMBER + "F0", 60, raycast=False)]),
                  obj("Message", [rt(pos=(0, 300), size=(860, 110)), txt("", 50, BARK, bold=True)])], active=False)
     confetti = obj("Confetti", [rt(amin=(0.5, 1), pos=(0, 0), size=(10, 10))], active=False)
+    # Each showing starts black and fades out: the alpha is reset first, then the tween reads it.
     fade = obj("FadePanel", [stretch(), img("#000000", raycast=False),
-                             {"type": "TweenAnimation", "kind": "Fade", "endFloat": 0, "duration": 0.8,
-                              "autoplay": True, "ease": "OutQuad"}], active=False)
+                             {"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, False],
+                              "OnEnableEvent": [{"target": "Canvas/FadePanel", "component": "Image", "op": "SetAlpha",
+                                                 "arg": 1.0}]},
+                             {"type": "TweenAnimation", "kind": "Fade", "endValue": 0, "duration": 0.9,
+                              "autoplay": True, "ease": "InQuad"}], active=False)
     board_play = obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -150), size=(360, 300)),
                                                   img(CARD, 30, raycast=False)],
                      [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(320, 60)),
@@ -351,7 +355,7 @@ PLAYERS = ["templates/players/lion.json", "templates/players/lioness.json", "tem
 
 def world_objects():
     return [
-        obj("Sun", [{"type": "Light", "intensity": 1.15}], []),
+        dict(obj("Sun", [{"type": "Light", "intensity": 1.15}]), rotation=[50, 35, 0]),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 55, "priority": 0}]),
         obj("PlayerCameraRig", [{"type": "FollowRig", "camera": "MainCamera",
                                  "dragArea": "Canvas/GamePlay/CameraDragArea", "distance": 6.5, "height": 3}]),

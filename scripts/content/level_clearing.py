@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Writes content/templates/levels/clearing.json: the first level, an open
+jungle clearing. The player starts at the origin facing +Z; the pride rests
+under the old baobab at the far end, where a trigger zone completes the level;
+rows of thorn bushes hurt the animal that pushes through them.
+
+Run from the repository root: python3 scripts/content/level_clearing.py
+"""
+import json
+import math
+import os
+import random
+
+rng = random.Random(11)  # a fixed layout: the file is content, not a roll of the dice
+
+
+def mesh(shape, color, texture=None, flat=False, blob=0, **extra):
+    c = {"type": "MeshRenderer", "shape": shape, "color": color}
+    if texture:
+        c["texture"] = texture
+    if flat:
+        c["flatShading"] = True
+    if blob:
+        c["castsBlobShadow"] = True
+        c["blobShadowSize"] = blob
+    c.update(extra)
+    return c
+
+
+def part(name, pos, scale, comp, rot=None):
+    o = {"name": name, "position": list(pos), "scale": list(scale), "components": [comp]}
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+def tree(name, x, z, size=1.0, canopy="#61A238"):
+    h = 2.6 * size
+    return {"name": name, "position": [x, 0, z], "rotation": [0, rng.uniform(0, 360), 0],
+            "components": [{"type": "CapsuleCollider", "radius": 0.35 * size, "height": h + 0.4, "center": [0, h / 2, 0]}],
+            "children": [
+                part("Trunk", (0, h / 2, 0), (0.5 * size, h, 0.5 * size),
+                     mesh("Cylinder", "#8C6140", "bark", blob=3.5 * size)),
+                part("Canopy", (0, h + 0.6 * size, 0), (2.8 * size, 2.1 * size, 2.8 * size),
+                     mesh("Icosphere", canopy, "leaves", flat=True)),
+                part("Canopy2", (0.8 * size, h + 0.1 * size, 0.4 * size), (1.7 * size, 1.3 * size, 1.7 * size),
+                     mesh("Icosphere", canopy, "leaves", flat=True)),
+            ]}
+
+
+def baobab(name, x, z):
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "CapsuleCollider", "radius": 1.3, "height": 6, "center": [0, 3, 0]}],
+            "children": [
+                part("Trunk", (0, 2.4, 0), (2.6, 4.8, 2.6), mesh("Cylinder", "#9B7653", "bark", blob=7)),
+                part("Crown", (0, 5.4, 0), (7.5, 2.0, 7.5), mesh("Icosphere", "#7FA83C", "leaves", flat=True)),
+                part("Crown2", (1.8, 5.0, -1.0), (4.0, 1.5, 4.0), mesh("Icosphere", "#6E9A34", "leaves", flat=True)),
+                part("Branch", (-1.6, 4.6, 0.6), (0.5, 2.2, 0.5), mesh("Cylinder", "#8C6140", "bark"), rot=(0, 0, 35)),
+            ]}
+
+
+def rock(name, x, z, s=1.0):
+    return {"name": name, "position": [x, 0, z], "rotation": [0, rng.uniform(0, 360), 0],
+            "components": [{"type": "SphereCollider", "radius": 0.9 * s, "center": [0, 0.18 * s, 0]}],
+            "children": [part("Stone", (0, 0.36 * s, 0), (1.56 * s, 0.96 * s, 1.2 * s),
+                              mesh("Icosphere", "#9E9485", "rock", flat=True, blob=1.9 * s), rot=(0, 0, 8))]}
+
+
+def bush(name, x, z, s=1.0):
+    return {"name": name, "position": [x, 0, z],
+            "children": [part("Leaves", (0, 0.35 * s, 0), (1.4 * s, 1.0 * s, 1.2 * s),
+                              mesh("Icosphere", "#4D8C33", "leaves", flat=True, blob=1.5 * s))]}
+
+
+def thorn_bush(name, x, z, width=3.0):
+    spikes = []
+    for i in range(7):
+        a = i / 7 * math.tau
+        spikes.append(part("Thorn%d" % i, (math.cos(a) * width * 0.32, 0.75, math.sin(a) * 0.45), (0.12, 0.5, 0.12),
+                           mesh("Cone", "#E9D8A6"), rot=(math.degrees(math.sin(a)) * 0.6, 0, -math.degrees(math.cos(a)) * 0.6)))
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "BoxCollider", "size": [width, 1.4, 1.4], "center": [0, 0.7, 0], "isTrigger": True},
+                           {"type": "ThornBush", "damage": 20, "interval": 0.75}],
+            "children": [
+                part("Leaves", (0, 0.45, 0), (width, 0.9, 1.3), mesh("Icosphere", "#3F5F28", "leaves", flat=True, blob=width)),
+                part("Berries", (0, 0.8, 0.35), (width * 0.6, 0.25, 0.5), mesh("Icosphere", "#8E2F3A", flat=True)),
+            ] + spikes}
+
+
+def resting(name, template, x, z, yaw, state):
+    return {"name": name, "position": [x, 0, z], "rotation": [0, yaw, 0],
+            "components": [{"type": "Animator", "defaultState": state}],
+            "children": [{"template": "templates/animals/models/%s.json" % template, "name": "Model"}]}
+
+
+def wall(name, x, z, sx, sz):
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "BoxCollider", "size": [sx, 4, sz], "center": [0, 2, 0]}]}
+
+
+def main():
+    kids = [
+        {"name": "Ground", "components": [{"type": "Terrain", "size": [160, 160], "flatRadius": 40, "height": 3.5, "seed": 21}],
+         "children": [{"name": "Floor", "components": [{"type": "BoxCollider", "size": [90, 1, 90], "center": [0, -0.5, 0]},
+                                                       {"type": "NavMeshSource", "walkable": True}]}]},
+        wall("EdgeW", -22, 20, 1, 70), wall("EdgeE", 22, 20, 1, 70), wall("EdgeS", 0, -12, 44, 1), wall("EdgeN", 0, 56, 44, 1),
+        # The goal: the old baobab, where the pride waits.
+        baobab("Baobab", 2, 48),
+        {"name": "Goal", "position": [0, 0, 43],
+         "components": [{"type": "BoxCollider", "size": [9, 3, 5], "center": [0, 1.5, 0], "isTrigger": True},
+                        {"type": "LevelGoal", "Waite": 1.0}, {"type": "PathDrawScript"}],
+         "children": [part("Marker", (0, 0.02, 0), (6, 0.04, 3.2), mesh("Cylinder", "#F2C14E8C", unlit=True, blend="Transparent"))]},
+        resting("ElderLion", "elder_lion", -2.5, 47, 160, "Sit"),
+        resting("Lioness", "lioness", 3.5, 45.5, 210, "Sleep"),
+        resting("Cub", "cub", 0.5, 46, 180, "Idle2"),
+    ]
+    # Two rows of thorn bushes with gaps the player must find.
+    for i, x in enumerate((-15, -8, 3, 10, 16)):
+        kids.append(thorn_bush("ThornBush%d" % i, x, 16, 4.0))
+    for i, x in enumerate((-13, -4, 6, 14)):
+        kids.append(thorn_bush("ThornBushB%d" % i, x, 29, 4.5))
+    # Trees along the edges and a few in the clearing.
+    spots = [(-18, 2), (-19, 12), (-17, 24), (-18, 36), (-16, 48), (18, 4), (19, 14), (17, 26), (18, 38), (16, 50),
+             (-9, 38), (11, 35), (-6, 6), (8, 9)]
+    for i, (x, z) in enumerate(spots):
+        kids.append(tree("Tree%d" % i, x + rng.uniform(-1, 1), z + rng.uniform(-1, 1), rng.uniform(0.9, 1.35)))
+    for i, (x, z) in enumerate([(-11, 3), (13, 20), (-14, 31), (5, 38), (-3, 22)]):
+        kids.append(rock("Rock%d" % i, x, z, rng.uniform(0.7, 1.3)))
+    for i, (x, z) in enumerate([(-20, 8), (20, 30), (-6, 50), (9, 51), (-12, 44), (14, 44), (0, -6), (-20, 42)]):
+        kids.append(bush("Bush%d" % i, x, z, rng.uniform(0.8, 1.3)))
+    # Savanna beyond the walls, for the view.
+    for i in range(18):
+        a = i / 18 * math.tau
+        r = rng.uniform(30, 50)
+        kids.append(tree("FarTree%d" % i, math.cos(a) * r, 20 + math.sin(a) * r, rng.uniform(1.0, 1.6),
+                         rng.choice(["#61A238", "#7FA83C", "#4F8F2E"])))
+    level = {"object": {"name": "Clearing", "components": [{"type": "NavMeshSurface"}], "children": kids}}
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    out = os.path.join(root, "content", "templates", "levels", "clearing.json")
+    with open(out, "w") as f:
+        json.dump(level, f, indent=1)
+        f.write("\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
