@@ -13,6 +13,8 @@ Engine::Engine() {
   world.AddSystem(&input);
   world.AddSystem(&ui);
   physics.Install(world);
+  world.SetService<Tweens>(&tweens);
+  world.AddSystem(&tweens);
 }
 
 Engine::~Engine() {

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 
 namespace jp {
@@ -21,6 +22,7 @@ class Engine {
   Input input;
   UiSystem ui;
   Physics physics;
+  Tweens tweens{world};  // keeps only the reference until the world runs
   World world;
 };
 

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/startup/ActionTypes.h"
@@ -12,6 +13,7 @@ void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
+  RegisterTweenTypes(registry);
   RegisterProgressTypes(registry);
   RegisterActionTypes(registry);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/ui/FloatTarget.h"
+#include "engine/core/FloatTarget.h"
 
 namespace jp {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/FloatTarget.h"
+#include "engine/core/FloatTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/FloatTarget.h"
+#include "engine/core/FloatTarget.h"
 #include "engine/ui/RichText.h"
 
 namespace jp {

@@ -1,6 +1,6 @@
-// A UI value a tween can drive without knowing the widget: named float
+// A component value a tween can drive without knowing the component: named float
 // properties ("fillAmount", "alpha", "color.r" .. "color.a", "value");
-// Image, Text and Slider implement it.
+// the UI's Image, Text and Slider implement it.
 #pragma once
 
 #include <string_view>

@@ -1,0 +1,378 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/gameplay.json: the gameplay scene's HUD, panels,
+controller objects and camera rig.
+
+The scene is plain JSON and can be edited by hand; this script keeps the large
+HUD consistent (one palette, one button style, every button wired to its
+command string). Run it from the repository root after changing the layout:
+    python3 scripts/content/gameplay_scene.py
+"""
+import json
+import os
+
+# --- palette (warm savanna) ---
+SAND = "#F4E7C5"
+AMBER = "#E8A33D"
+ORANGE = "#D9692B"
+LEAF = "#5E8C31"
+DEEP = "#2E4A1F"
+BARK = "#5B3A1E"
+RED = "#B83A2A"
+SHADE = "#1B1206B0"
+CARD = "#4A2F17F2"
+WHITE = "#FFFFFF"
+
+GM = "GameManager"
+
+
+def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(margin=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+            "sizeDelta": [-2 * margin, -2 * margin]}
+
+
+def img(color, radius=0, raycast=True, sprite=None, **extra):
+    c = {"type": "Image", "color": color}
+    if radius:
+        c["cornerRadius"] = radius
+    if not raycast:
+        c["raycastTarget"] = False
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def txt(text, size=44, color=SAND, align="MiddleCenter", bold=False, wrap=True):
+    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align}
+    if bold:
+        c["bold"] = True
+    if not wrap:
+        c["wrapping"] = False
+    return c
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def command(cmd):
+    return [{"target": GM, "component": "GameManager", "op": "ButtonsClicked", "arg": cmd}]
+
+
+def label(text, size=44, color=SAND, bold=True, margin=10):
+    return obj("Label", [stretch(margin), txt(text, size, color, bold=bold)])
+
+
+def icon(sprite, size=70, color=SAND, pos=(0, 0)):
+    return obj("Icon", [rt(size=(size, size), pos=pos), img(color, raycast=False, sprite=sprite)])
+
+
+def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None):
+    children = []
+    if sprite:
+        children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
+    if text:
+        children.append(label(text, text_size))
+    comps = [rect, img(color, radius), {"type": "Button", "onClick": command(cmd)}]
+    return obj(name, comps, children + (extra or []), active)
+
+
+def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None):
+    kids = [icon(sprite, size=size * 0.5)]
+    if caption:
+        kids.append(obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
+                                    txt(caption, 30, SAND, bold=True)]))
+    return obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
+                      {"type": "Button", "onClick": command(cmd)}], kids, active)
+
+
+def toggle(name, cmd, title, pos, path):
+    return obj(name, [rt(pos=pos, size=(620, 110)), img(DEEP, 55),
+                      {"type": "Toggle", "isOn": True, "graphic": path + "/Knob/On",
+                       "onValueChanged": command(cmd)}],
+               [obj("Title", [rt(amin=(0, 0), amax=(0.7, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
+                              txt(title, 46, SAND, "MiddleLeft", bold=True)]),
+                obj("Knob", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(150, 76)), img(BARK, 38, raycast=False)],
+                    [obj("On", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(64, 64)),
+                                img(AMBER, 32, raycast=False)])])])
+
+
+def panel(name, title, width, height, children, active=False, title_color=AMBER):
+    """A full-screen dim layer with a centred card; it blocks presses to the game."""
+    card = obj("Card", [rt(size=(width, height)), img(CARD, 48)],
+               [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
+                              txt(title, 72, title_color, bold=True)])] + children)
+    return obj(name, [stretch(), img(SHADE)], [card], active)
+
+
+def hud():
+    P = "Canvas/GamePlay"
+    top_left = [
+        obj("LevelCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -30), size=(330, 90)), img(BARK + "E0", 45)],
+            [obj("Text", [stretch(8), txt("Level : 1", 50, SAND, bold=True)])]),
+        obj("LevelBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -140), size=(420, 34)), img(DEEP, 17),
+                         {"type": "Slider", "value": 0, "fillRect": P + "/LevelBar/Fill", "interactable": False}],
+            [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img(AMBER, 17, raycast=False)]),
+             obj("Current", [rt(amin=(0, 0.5), pos=(-40, 0), size=(76, 76)), img(AMBER, 38, raycast=False)],
+                 [obj("Text", [stretch(), txt("1", 40, BARK, bold=True)])]),
+             obj("Next", [rt(amin=(1, 0.5), pos=(40, 0), size=(76, 76)), img(SAND, 38, raycast=False)],
+                 [obj("Text", [stretch(), txt("2", 40, BARK, bold=True)])])]),
+        obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
+                          {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
+                           "fillRect": P + "/HealthBar/Fill", "interactable": False}],
+            [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img("#D8442F", 15, raycast=False)]),
+             obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
+                 [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])]),
+        obj("FruitCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -260), size=(240, 76)), img(BARK + "C0", 38)],
+            [obj("Text", [stretch(6), txt("0 / 5", 40, SAND, bold=True)])], active=False),
+    ]
+    top_right = [
+        obj("CashCounter", [rt(amin=(1, 1), pivot=(1, 1), pos=(-250, -30), size=(300, 90)), img(BARK + "E0", 45)],
+            [obj("Coin", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(72, 72)),
+                          img(WHITE, raycast=False, sprite="coin_face")]),
+             obj("Text", [rt(amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-90, 0)),
+                          txt("100", 52, SAND, bold=True)]),
+             obj("CashTarget", [rt(amin=(0, 0.5), pos=(46, 0), size=(10, 10))]),
+             obj("TargetCoin", [rt(amin=(0, 0.5), pos=(46, 0), size=(10, 10))])]),
+        round_button("PauseButton", "GamePause", "icon_pause", (1, 1), (-165, -75), 100, BARK),
+        round_button("SettingsButton", "Settings", "icon_settings", (1, 1), (-60, -75), 100, BARK),
+        obj("CoinsReward", [rt(amin=(1, 1), pivot=(1, 1), pos=(-250, -130), size=(300, 70)), img(AMBER, 35, raycast=False)],
+            [obj("Text", [stretch(), txt("+100 coins", 40, BARK, bold=True)])], active=False),
+    ]
+    path = [
+        round_button("PathOnButton", "PathOn", "icon_path", (0.5, 1), (-70, -80), 120, DEEP, caption="PATH"),
+        round_button("PathOffButton", "PathOff", "icon_path", (0.5, 1), (-70, -80), 120, AMBER, active=False, caption="PATH"),
+        round_button("PathAdButton", "ShowPathAdPanel", "icon_star", (0.5, 1), (70, -80), 120, ORANGE, caption="HELP"),
+    ]
+    move = [
+        obj("CameraDragArea", [rt(amin=(0.35, 0), amax=(1, 0.8), size=(0, 0)), img("#00000000"),
+                               {"type": "CameraDragArea"}]),
+        obj("JoystickArea", [rt(amin=(0, 0), pivot=(0, 0), pos=(40, 40), size=(460, 460)),
+                             img("#00000000"), {"type": "Joystick", "radius": 120,
+                                                "knob": P + "/JoystickArea/Base/Knob"}],
+            [obj("Base", [rt(pos=(0, 0), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
+                 [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])]),
+    ]
+    actions = [
+        round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-150, 150), 190, LEAF, caption="JUMP"),
+        round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-370, 110), 150, RED, caption="ATTACK"),
+        round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-130, 370), 150, ORANGE, caption="EAT"),
+        round_button("CallButton", "Call", "icon_call", (1, 0), (-560, 110), 150, AMBER, active=False, caption="CALL"),
+        round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-350, 330), 130, DEEP, caption="RUN"),
+        round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-350, 330), 130, AMBER, active=False,
+                     caption="WALK"),
+    ]
+    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions, active=False)
+    return gameplay
+
+
+def panels():
+    C = "Canvas"
+    description = panel("LevelDescriptionPanel", "MISSION", 1100, 640, [
+        obj("LevelDescriptionText", [rt(pos=(0, 20), size=(960, 300)), txt("", 48, SAND)]),
+        button("LevelDescriptionPlay", "LevelDescriptionPlay", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(420, 130)),
+               LEAF, text="PLAY", text_size=64),
+    ])
+    paused = panel("PausedPanel", "PAUSED", 900, 700, [
+        button("Resume", "Resume", rt(pos=(0, 90), size=(520, 130)), LEAF, text="RESUME", text_size=56),
+        button("Restart", "Restart", rt(pos=(0, -70), size=(520, 120)), AMBER, text="RESTART", text_size=50),
+        button("Home", "Home", rt(pos=(0, -220), size=(520, 120)), BARK, text="HOME", text_size=50),
+    ])
+    S = C + "/SettingsPanel/Card"
+    settings = panel("SettingsPanel", "SETTINGS", 900, 860, [
+        toggle("Music", "Music", "Music", (0, 170), S + "/Music"),
+        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound"),
+        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration"),
+        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40),
+        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40),
+        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
+               LEAF, text="BACK", text_size=52),
+    ])
+    rate = panel("RateUsPanel", "ENJOYING THE PRIDE?", 1000, 600, [
+        obj("Stars", [rt(pos=(0, 70), size=(600, 110))],
+            [obj("Star%d" % i, [rt(amin=(0, 0.5), pos=(60 + 120 * i, 0), size=(100, 100)),
+                                img(AMBER, raycast=False, sprite="icon_star")]) for i in range(5)]),
+        button("RateOnStore", "RateOnStore", rt(pos=(-200, -140), size=(360, 120)), LEAF, text="RATE NOW", text_size=46),
+        button("CloseRateUsPanel", "CloseRateUsPanel", rt(pos=(200, -140), size=(360, 120)), BARK, text="LATER",
+               text_size=46),
+        button("MoreGames", "MoreGames", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000",
+               text="more games", text_size=34),
+    ])
+    respawn = panel("RespawnPanel", "YOU FAINTED!", 900, 560, [
+        obj("Hint", [rt(pos=(0, 60), size=(780, 120)), txt("The thorns were too much. Get back up?", 44, SAND)]),
+        button("RespawnPlayer", "RespawnPlayer", rt(pos=(-180, -130), size=(320, 120)), LEAF, text="RESPAWN",
+               text_size=46),
+        button("CloseRespawnPanel", "CloseRespawnPanel", rt(pos=(180, -130), size=(320, 120)), BARK, text="CLOSE",
+               text_size=46),
+    ])
+    task = panel("TaskCompleteRewardPanel", "TASK COMPLETE", 900, 600, [
+        obj("Reward", [rt(pos=(0, 50), size=(700, 120)), txt("Well done! Take your reward.", 46, SAND)]),
+        button("TaskRewardCoins", "TaskRewardCoins", rt(pos=(0, -120), size=(420, 130)), AMBER, text="+100 CASH",
+               text_size=52),
+        button("TaskCompleteCross", "CloseTaskRewardPanel", rt(amin=(1, 1), pivot=(0.5, 0.5), pos=(-20, -20), size=(100, 100)),
+               RED, sprite="icon_close", radius=50),
+        obj("TaskRewarad", [rt(pos=(0, -120), size=(10, 10))], active=False),
+    ])
+    path_offer = panel("PathAdpanel", "LOST?", 900, 560, [
+        obj("Hint", [rt(pos=(0, 50), size=(780, 120)), txt("Show a glowing path to your goal.", 46, SAND)]),
+        button("StartPathAd", "StartPathAd", rt(pos=(-180, -130), size=(320, 120)), LEAF, text="SHOW", text_size=48),
+        button("ClosePathAdsPanel", "ClosePathAdsPanel", rt(pos=(180, -130), size=(320, 120)), BARK, text="NO",
+               text_size=48),
+    ])
+    complete = panel("LevelCompletePanel", "LEVEL COMPLETE", 1100, 720, [
+        obj("Reward", [rt(pos=(0, 90), size=(520, 140)), img(BARK, 60, raycast=False)],
+            [obj("Coin", [rt(amin=(0, 0.5), pos=(90, 0), size=(100, 100)), img(WHITE, raycast=False, sprite="coin_face")]),
+             obj("Text", [rt(pos=(50, 0), size=(300, 120)), txt("90", 80, AMBER, bold=True)])]),
+        obj("CashEffect", [rt(pos=(0, 90), size=(10, 10)), {"type": "CashCollectionControll"}]),
+        button("NextButton", "Next", rt(pos=(170, -140), size=(300, 130)), LEAF, text="NEXT", text_size=56),
+        button("HomeButton", "Home", rt(pos=(-170, -140), size=(300, 130)), BARK, text="HOME", text_size=56),
+        button("LeaderBoardButton", "ShowLeaderBoardAtLevelComplete",
+               rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000", text="race results",
+               text_size=34, active=False),
+    ], title_color=AMBER)
+    failed = panel("LevelFailedPanel", "GAME OVER", 1000, 640, [
+        obj("Hint", [rt(pos=(0, 90), size=(860, 120)), txt("Lions don't swim. Try again!", 48, SAND)]),
+        button("Restart", "Restart", rt(pos=(-200, -80), size=(340, 120)), AMBER, text="RETRY", text_size=50),
+        button("Home", "Home", rt(pos=(200, -80), size=(340, 120)), BARK, text="HOME", text_size=50),
+        button("SkipLevel", "SkipLevel", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(360, 80)), LEAF,
+               text="skip level", text_size=38),
+    ], title_color="#F06A4A")
+    instruction = obj("TaskInstructionPanel", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(1000, 180)),
+                                               img(CARD, 40)],
+                      [obj("Text", [stretch(24), txt("", 42, SAND)]),
+                       button("CloseActionPanel", "CloseActionPanel", rt(amin=(1, 1), pos=(-10, -10), size=(80, 80)), RED,
+                              sprite="icon_close", radius=40)], active=False)
+    story = obj("CutSceneStoryPanel", [rt(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 230)),
+                                       img("#000000B8", raycast=False)],
+                [obj("CutSceneStoryText", [stretch(40), txt("", 50, SAND)])], active=False)
+    skip = button("SkipCutSceneButton", "SkipCutScene", rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -40), size=(260, 100)),
+                  BARK, text="SKIP", text_size=48, active=False)
+    toast = obj("PromptMessage", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, -500), size=(900, 120))],
+                [obj("Background", [rt(pos=(0, 300), size=(900, 120)), img(AMBER + "F0", 60, raycast=False)]),
+                 obj("Message", [rt(pos=(0, 300), size=(860, 110)), txt("", 50, BARK, bold=True)])], active=False)
+    confetti = obj("Confetti", [rt(amin=(0.5, 1), pos=(0, 0), size=(10, 10))], active=False)
+    fade = obj("FadePanel", [stretch(), img("#000000", raycast=False),
+                             {"type": "TweenAnimation", "kind": "Fade", "endFloat": 0, "duration": 0.8,
+                              "autoplay": True, "ease": "OutQuad"}], active=False)
+    board_play = obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -150), size=(360, 300)),
+                                                  img(CARD, 30, raycast=False)],
+                     [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(320, 60)),
+                                    txt("RACE", 40, AMBER, bold=True)])], active=False)
+    board_done = obj("LeaderBoardLevelCompletePanel", [rt(amin=(0.5, 0.5), pos=(0, 0), size=(900, 700)),
+                                                       img(CARD, 40)],
+                     [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(800, 90)),
+                                    txt("RACE RESULTS", 64, AMBER, bold=True)]),
+                      button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 30),
+                                                                            size=(300, 100)), LEAF, text="OK")],
+                     active=False)
+    tutorial = obj("TutorialPanel", [stretch()], [], active=False)
+    return [description, instruction, board_play, story, skip, paused, settings, rate, respawn, task, path_offer,
+            complete, failed, board_done, tutorial, toast, confetti, fade]
+
+
+def canvas():
+    return obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
+               [hud()] + panels())
+
+
+def ui_manager():
+    C = "Canvas"
+    G = C + "/GamePlay"
+    return obj("UiManager", [{
+        "type": "UiManager",
+        "AdPopUp": {"PathAdpanel": C + "/PathAdpanel",
+                    "TaskCompleteRewardPanel": C + "/TaskCompleteRewardPanel",
+                    "PathAdButton": G + "/PathAdButton",
+                    "TaskCompleteCross": C + "/TaskCompleteRewardPanel/Card/TaskCompleteCross",
+                    "TaskRewarad": C + "/TaskCompleteRewardPanel/Card/TaskRewarad"},
+        "gamePlay": {"GamePlaypanel": G, "SettingsPanel": C + "/SettingsPanel", "FadePanel": C + "/FadePanel",
+                     "confetti": C + "/Confetti", "cashTargetPositon": G + "/CashCounter/CashTarget",
+                     "textCurrentLevel": G + "/LevelBar/Current/Text", "textNextLevel": G + "/LevelBar/Next/Text",
+                     "textCash": G + "/CashCounter/Text", "levelBar": G + "/LevelBar",
+                     "PlayerWalkButton": G + "/PlayerWalkButton", "PlayerRunButton": G + "/PlayerRunButton",
+                     "PathOnButton": G + "/PathOnButton", "PathOffButton": G + "/PathOffButton",
+                     "PathAdButton": G + "/PathAdButton", "JumpButton": G + "/JumpButton",
+                     "AttackButton": G + "/AttackButton", "EatButton": G + "/EatButton",
+                     "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": G + "/CallButton",
+                     "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter/Text",
+                     "levelCounterText": G + "/LevelCounter/Text", "healthBar": G + "/HealthBar"},
+        "levelPaused": {"PausedPanel": C + "/PausedPanel"},
+        "levelComplete": {"panel": C + "/LevelCompletePanel",
+                          "CashCollectionControll": C + "/LevelCompletePanel/Card/CashEffect",
+                          "textCash": C + "/LevelCompletePanel/Card/Reward/Text",
+                          "NextButton": C + "/LevelCompletePanel/Card/NextButton",
+                          "HomeButton": C + "/LevelCompletePanel/Card/HomeButton",
+                          "LeaderBoardLevelCompletedButton": C + "/LevelCompletePanel/Card/LeaderBoardButton"},
+        "levelFailed": {"panel": C + "/LevelFailedPanel"},
+        "LevelDescriptionPanel": C + "/LevelDescriptionPanel",
+        "LevelDescriptionText": C + "/LevelDescriptionPanel/Card/LevelDescriptionText",
+        "RespawnPanel": C + "/RespawnPanel",
+        "music": C + "/SettingsPanel/Card/Music",
+        "sound": C + "/SettingsPanel/Card/Sound",
+        "vibration": C + "/SettingsPanel/Card/Vibration",
+        "CutSceneStoryPanel": C + "/CutSceneStoryPanel",
+        "CutSceneStoryText": C + "/CutSceneStoryPanel/CutSceneStoryText",
+        "TaskInstructionPanel": C + "/TaskInstructionPanel",
+        "TargetCoin": G + "/CashCounter/TargetCoin",
+        "PromptMessage": C + "/PromptMessage",
+        "RateUsPanel": C + "/RateUsPanel",
+    }])
+
+
+def game_manager():
+    return obj(GM, [{
+        "type": "GameManager",
+        "gameSettings": "data/game_settings.json",
+        "leaderBoard": "LeaderBoard",
+        "uiManager": "UiManager",
+        "tutorialGamePlay": "Tutorial",
+        "LevelManager": ["data/levels/level%d.json" % i for i in range(LEVELS)],
+        "AllPlayers": PLAYERS,
+        "RespawnState": "Idle",
+        "PlayerThirdPersonCMCamera": "PlayerCameraRig",
+        "PlayerCMBrain": "MainCamera",
+    }])
+
+
+LEVELS = 1
+PLAYERS = ["templates/players/lion.json", "templates/players/lioness.json", "templates/players/cub.json",
+           "templates/players/elder_lion.json"]
+
+
+def world_objects():
+    return [
+        obj("Sun", [{"type": "Light", "intensity": 1.15}], []),
+        obj("MainCamera", [{"type": "Camera", "fieldOfView": 55, "priority": 0}]),
+        obj("PlayerCameraRig", [{"type": "FollowRig", "camera": "MainCamera",
+                                 "dragArea": "Canvas/GamePlay/CameraDragArea", "distance": 6.5, "height": 3}]),
+        obj("CutScenes", [{"type": "CutSceneManager"}]),
+        obj("LeaderBoard", [{"type": "LeaderBoard",
+                             "LeaderBoardGamePlayPanel": "Canvas/LeaderBoardGamePlayPanel",
+                             "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}]),
+        obj("Tutorial", [{"type": "TutorialGamePlay", "gameSettings": "data/game_settings.json",
+                          "TutorialPanel": "Canvas/TutorialPanel"}]),
+    ]
+
+
+def main():
+    scene = {"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    out = os.path.join(root, "content", "scenes", "gameplay.json")
+    with open(out, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
