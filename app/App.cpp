@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PlayerPrefsManager.h"
 
@@ -31,9 +32,13 @@ bool App::Init() {
     if (logFile_) logFile_ << prefix << line.text << "\n" << std::flush;
   });
 
+  if (!LoadInput()) return false;  // a replay brings its own seed and frame time
+
   world_.random.Seed(options_.seed);
   float fixedDt = options_.fixedDt;
   if (fixedDt <= 0 && options_.headless) fixedDt = 1.0f / 60.0f;
+  const RecordingHeader* replay = input_.ReplayHeader();
+  if (replay && replay->fixedDelta <= 0) fixedDt = 0;  // its frames' own times are replayed
   world_.time.SetFixedDelta(fixedDt);
 
   // The store first: scenes read progress from their first frame.
@@ -47,6 +52,8 @@ bool App::Init() {
   if (!ApplyPrefs()) return false;
   if (options_.level) PlayerPrefsManager::CurrentLevel = *options_.level;
   if (options_.character) PlayerPrefsManager::SelectedCharacterIndex = *options_.character;
+
+  if (!InitPlatform()) return false;
 
   AddTextReader([](const Object& o) -> std::optional<std::string> {
     if (const Text* t = o.GetComponent<Text>()) return t->text;
@@ -98,18 +105,152 @@ bool App::LimitReached() const {
 }
 
 void App::Run() {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
   while (!LimitReached()) {
-    const auto now = Clock::now();
-    const float delta = std::chrono::duration<float>(now - last).count();
-    last = now;
-    world_.RunFrame(delta);
-    if (!world_.time.IsFixedDelta()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loop_->PumpEvents();
+    if (loop_->ShouldQuit()) break;
+    std::string error;
+    const InputSession::Next next = input_.BeforeFrame(world_, *loop_, error);
+    if (next == InputSession::Next::Fail) {
+      world_.log.Warning(error);
+      std::cerr << "jungle-pride: " << error << "\n";
+      exitCode_ = 1;
+      break;
+    }
+    if (next == InputSession::Next::End) break;
+    world_.RunFrame(input_.FrameDelta(world_, loop_->FrameDelta()));
+    input_.AfterFrame(world_);
+    loop_->SwapBuffers();
   }
 }
 
+// --- platform, device services and the input session ---
+
+bool App::LoadInput() {
+  std::string error;
+  if (!input_.Load({options_.inputScript, options_.record, options_.replay}, error)) {
+    std::cerr << "jungle-pride: " << error << "\n";
+    exitCode_ = 2;
+    return false;
+  }
+  const RecordingHeader* h = input_.ReplayHeader();
+  if (!h) return true;
+  // The recorded run's setup wins, so the replay starts where the recording did.
+  options_.seed = h->seed;
+  options_.fixedDt = h->fixedDelta;
+  options_.startScene = h->startScene;
+  options_.level = h->level;
+  options_.character = h->character;
+  options_.offline = h->offline;
+  options_.prefs.clear();
+  for (const std::string& text : h->prefs) {
+    std::optional<PrefSetting> pref = ParsePrefSetting(text, error);
+    if (!pref) {
+      std::cerr << "jungle-pride: replay " << options_.replay << ": " << error << "\n";
+      exitCode_ = 2;
+      return false;
+    }
+    options_.prefs.push_back(std::move(*pref));
+  }
+  return true;
+}
+
+bool App::InitPlatform() {
+  PlatformServicesOptions services;
+  services.silentAudio = options_.headless;
+  services.offline = options_.offline;
+  if (!options_.gpuName.empty()) services.systemInfo.graphicsDeviceName = options_.gpuName;
+  platform_ = std::make_unique<PlatformServices>(world_, services);
+  platform_->Publish();
+  if (options_.headless && !options_.offline) {
+    // A headless run must not depend on the machine's network: it is online, or --offline.
+    platform_->reachability.Force(NetworkReachability::ReachableViaLocalAreaNetwork);
+  }
+  input_.StartClock(platform_->clock, options_.headless || !options_.record.empty());
+
+  // Recording starts before the window opens: its size is the first event.
+  RecordingHeader header;
+  header.seed = options_.seed;
+  header.fixedDelta = world_.time.FixedDelta();
+  header.startScene = options_.startScene;
+  header.level = options_.level;
+  header.character = options_.character;
+  for (const PrefSetting& p : options_.prefs) header.prefs.push_back(p.key + "=" + p.kind + ":" + p.value);
+  header.clockStart = platform_->clock.UtcNowTicks();
+  header.clockOffset = platform_->clock.LocalOffsetTicks();
+  header.offline = !platform_->reachability.IsReachable();
+  std::string error;
+  if (!input_.StartRecording(header, error)) {
+    std::cerr << "jungle-pride: " << error << "\n";
+    exitCode_ = 1;
+    return false;
+  }
+
+  loop_ = std::make_unique<PlatformLoop>(world_);
+  loop_->SetEventSink(input_.Sink(world_));
+  loop_->SetGraphics(RendererHooks());
+  input_.SetProjector([](World& world, const glm::vec3& point) -> std::optional<glm::vec3> {
+    const Camera* camera = FindActiveCamera(world);
+    if (!camera) return std::nullopt;
+    return camera->WorldToScreenPoint(point);
+  });
+  PlatformOptions window;
+  window.headless = options_.headless;
+  window.headlessGl = !options_.screenshot.empty();
+  window.fullscreen = options_.fullscreen;
+  window.fixedDelta = world_.time.FixedDelta();
+  if (!loop_->Open(window, error)) {
+    std::cerr << "jungle-pride: " << error << "\n";
+    exitCode_ = 1;
+    return false;
+  }
+  platform_->Connect(*loop_);
+  input_.Prime(world_);
+  return true;
+}
+
+GraphicsHooks App::RendererHooks() {
+  GraphicsHooks hooks;
+  hooks.contextReady = [this](int w, int h, std::string& error) {
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init(w, h, &error)) {
+      renderer_.reset();
+      return false;
+    }
+    world_.SetService<Renderer>(renderer_.get());
+    world_.AddSystem(renderer_.get());
+    return true;
+  };
+  hooks.resized = [this](int w, int h) {
+    if (renderer_) renderer_->Resize(w, h);
+  };
+  hooks.contextLost = [this] {
+    if (!renderer_) return;
+    world_.RemoveSystem(renderer_.get());
+    world_.SetService<Renderer>(nullptr);
+    renderer_->Shutdown();
+  };
+  hooks.targetFrameRate = [this] { return engine_.quality.targetFrameRate; };
+  return hooks;
+}
+
+void App::SaveScreenshot() {
+  if (options_.screenshot.empty()) return;
+  std::string error;
+  if (!renderer_ || !renderer_->IsReady()) error = "no frame was drawn";
+  else if (renderer_->SaveScreenshot(options_.screenshot, &error)) return;
+  std::cerr << "jungle-pride: --screenshot " << options_.screenshot << ": " << error << "\n";
+  exitCode_ = 1;
+}
+
 int App::Shutdown() {
+  SaveScreenshot();
+  {
+    std::string error;
+    if (!input_.Finish(world_, error)) {
+      std::cerr << "jungle-pride: " << error << "\n";
+      exitCode_ = 1;
+    }
+  }
   // The objects as the run left them, before quitting unloads the scenes.
   nlohmann::json objects = nlohmann::json::array();
   if (!options_.dumpState.empty()) {

@@ -13,8 +13,12 @@
 
 #include "app/Options.h"
 #include "app/Engine.h"
+#include "app/Recording.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 
 namespace jp {
@@ -54,6 +58,17 @@ class App {
   World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;
   int exitCode_ = 0;
+
+  // --- the platform: window and events, device and audio services, and where
+  // the input comes from. After engine_, so they go before the world does. ---
+  bool LoadInput();
+  bool InitPlatform();
+  GraphicsHooks RendererHooks();
+  void SaveScreenshot();
+  InputSession input_;
+  std::unique_ptr<PlatformServices> platform_;
+  std::unique_ptr<Renderer> renderer_;  // only with a GL context: a window, or --screenshot
+  std::unique_ptr<PlatformLoop> loop_;  // last: its context goes before the renderer
 };
 
 // Registers every component and asset type of the engine and the game.

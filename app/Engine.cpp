@@ -7,6 +7,8 @@ Engine::Engine() {
   world.SetService<ScreenSize>(&screen);
   world.SetService<Input>(&input);
   world.SetService<UiSystem>(&ui);
+  world.SetService<Quality>(&quality);
+  world.SetService<SystemInfo>(&systemInfo);
   input.SetPointerHandler(&ui);
   // Within each frame phase systems run in this order: input, the UI that
   // routes its presses, then physics (which reads the presses nobody took).

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Quality.h"
+#include "engine/render/SystemInfo.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,6 +24,8 @@ class Engine {
   Input input;
   UiSystem ui;
   Physics physics;
+  Quality quality;
+  SystemInfo systemInfo = ReadSystemInfo();  // the app adds the graphics device name once it knows it
   Tweens tweens{world};  // keeps only the reference until the world runs
   World world;
 };

@@ -79,6 +79,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
       ->allow_extra_args(false);
   cli.add_option("--dump-state", o.dumpState, "write a JSON snapshot of the game's state here when the run ends");
   cli.add_flag("--quiet", o.quiet, "do not echo the debug log to standard output");
+  // Platform, scripted input, recording and replay.
+  cli.add_option("--input-script", o.inputScript, "drive the game with the commands in FILE, then end the run");
+  cli.add_option("--record", o.record, "write the player's input, frame by frame, to FILE");
+  cli.add_option("--replay", o.replay, "play back the input recorded in FILE (with its seed and frame time)");
+  cli.add_flag("--offline", o.offline, "report no internet connection to the game");
+  cli.add_option("--gpu-name", o.gpuName, "graphics device name the game sees (default: the driver's)");
+  cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles it)");
+  cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE (PNG) when the run ends");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

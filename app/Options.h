@@ -29,6 +29,15 @@ struct AppOptions {
   std::vector<PrefSetting> prefs;
   std::string dumpState;
   bool quiet = false;  // do not echo the log to stdout
+
+  // Platform, scripted input, recording and replay (app/InputScript.h, app/Recording.h).
+  std::string inputScript;  // --input-script FILE
+  std::string record;       // --record FILE
+  std::string replay;       // --replay FILE
+  bool offline = false;     // report no internet connection
+  std::string gpuName;      // graphics device name the game sees; empty: the driver's
+  bool fullscreen = false;
+  std::string screenshot;   // --screenshot FILE: the last frame as a PNG (headless: offscreen GL)
 };
 
 // Parses argv. Returns nullopt and a one-line reason on a bad option or value;

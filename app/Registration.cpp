@@ -1,21 +1,29 @@
 // Every component and asset type the scene files may name.
 #include "app/App.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/animal/AnimalTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/progress/ProgressTypes.h"
-#include "game/startup/ActionTypes.h"
+#include "game/startup/StartupTypes.h"
 
 namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
+  RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
   RegisterTweenTypes(registry);
+  RegisterRenderTypes(registry);
+  RegisterAnimTypes(registry);
+  RegisterAnimalTypes(registry);
   RegisterProgressTypes(registry);
-  RegisterActionTypes(registry);
+  RegisterStartupTypes(registry);
 }
 
 }  // namespace jp

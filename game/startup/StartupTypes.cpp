@@ -1,13 +1,48 @@
-// Scene-file registration of the start-up components.
+// Scene-file registration of the start-up components: automatic graphics
+// quality and the scene and event actions.
 #include "game/startup/StartupTypes.h"
 
 #include "engine/content/Registry.h"
 #include "game/startup/AutoGraphicsSettings.h"
+#include "game/startup/CustomActions.h"
+#include "game/startup/DebuggerObj.h"
+#include "game/startup/LifeCycleActions.h"
+#include "game/startup/SceneActions.h"
+#include "game/startup/SceneChange.h"
 
 namespace jp {
 
 void RegisterStartupTypes(ComponentRegistry& registry) {
   registry.Add<AutoGraphicsSettings>("AutoGraphicsSettings");
+
+  registry.Add<SceneActions>("SceneActions")
+      .Field("OnLevelLoaded", &SceneActions::OnLevelLoaded)
+      .Field("OnLevelUnloaded", &SceneActions::OnLevelUnloaded)
+      .Op("OnSceneLoaded", &SceneActions::FireLoaded)
+      .Op("OnSceneUnloaded", &SceneActions::FireUnloaded);
+  registry.Add<SceneChange>("SceneChange")
+      .Field("SceneBuildIndex", &SceneChange::SceneBuildIndex)
+      .EnumField("mode", &SceneChange::mode, {{"Single", LoadMode::Single}, {"Additive", LoadMode::Additive}})
+      .Op("LoadScene", &SceneChange::LoadScene)
+      .Op("UnloadScene", &SceneChange::UnloadScene);
+  registry.Add<CustomActions>("CustomActions")
+      .Field("DelayTime", &CustomActions::DelayTime)
+      .Field("OnCustomEvent", &CustomActions::OnCustomEvent)
+      .Op("InvokeCustomEvent", &CustomActions::InvokeCustomEvent);
+  registry.Add<LifeCycleActions>("LifeCycleActions")
+      .Field("OnStartEvent", &LifeCycleActions::OnStartEvent)
+      .Field("OnAwakeEvent", &LifeCycleActions::OnAwakeEvent)
+      .Field("OnEnableEvent", &LifeCycleActions::OnEnableEvent)
+      .Field("OnDisableEvent", &LifeCycleActions::OnDisableEvent)
+      .Custom("ShowLifeCycleEvents", [](LifeCycleActions& a, const nlohmann::json& j, LoadContext& ctx) {
+        std::vector<bool> flags;
+        FieldCodec<std::vector<bool>>::Read(j, flags, ctx);
+        if (flags.size() != 4)
+          throw LoadError("expected exactly 4 flags (first run, creation, switched on, switched off), found " +
+                          std::to_string(flags.size()));
+        a.ShowLifeCycleEvents = flags;
+      });
+  registry.Add<DebuggerObj>("DebuggerObj").Op("Print", &DebuggerObj::Print);
 }
 
 }  // namespace jp

@@ -1,5 +1,5 @@
 // Registers the start-up components with the content registry
-// ("AutoGraphicsSettings").
+// (AutoGraphicsSettings and the scene and event actions).
 #pragma once
 
 namespace jp {

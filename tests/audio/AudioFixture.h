@@ -1,0 +1,30 @@
+// A headless world with a memory store, the built-in clips, the silent
+// backend and an audio player set up as services.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/support/TestWorld.h"
+
+namespace jp::test {
+
+class AudioFixture {
+ public:
+  AudioFixture() {
+    t.world.SetService<SettingsStore>(store.get());
+    player = std::make_unique<AudioPlayer>(t.world, backend, clips);
+    t.world.SetService<AudioPlayer>(player.get());
+  }
+
+  TestWorld t;
+  std::unique_ptr<SettingsStore> store = SettingsStore::OpenMemory();
+  ClipLibrary clips;
+  SilentAudio backend{t.world.time, clips};
+  std::unique_ptr<AudioPlayer> player;
+};
+
+}  // namespace jp::test
