@@ -13,6 +13,13 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#ifdef JP_PREVIEW_WHOLE_SCENES
+#include "engine/anim/AnimTypes.h"
+#include "engine/animal/AnimalTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/tween/TweenTypes.h"
+#endif
+#include "engine/render/Camera.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
@@ -48,10 +55,24 @@ int main(int argc, char** argv) {
   jp::UiSystem ui;
   world.SetService<jp::UiSystem>(&ui);
   world.AddSystem(&ui);
-  jp::bench::BuildSandbox(world);
   jp::ComponentRegistry registry;
   jp::RegisterUiTypes(registry);
   jp::RegisterRenderTypes(registry);
+#ifdef JP_PREVIEW_WHOLE_SCENES
+  jp::RegisterPhysicsTypes(registry);
+  jp::RegisterAnimTypes(registry);
+  jp::RegisterAnimalTypes(registry);
+  jp::RegisterTweenTypes(registry);
+#endif
+  if (const char* sceneFile = std::getenv("JP_PREVIEW_SCENE")) {
+    // A scene file from content/, as built (its physics and animation stand still).
+    jp::Content sceneContent(JP_SOURCE_DIR "/content", registry);
+    std::vector<std::unique_ptr<jp::Object>> roots;
+    if (!sceneContent.BuildSceneFile(sceneFile, world, roots, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    for (auto& root : roots) world.Attach(std::move(root));
+  } else {
+    jp::bench::BuildSandbox(world);
+  }
   jp::Content content(JP_SOURCE_DIR "/content", registry);
   if (std::getenv("JP_PREVIEW_TEXTURES")) {
     // A contact sheet of every generated texture, for judging the art.
@@ -113,7 +134,10 @@ int main(int argc, char** argv) {
   if (const char* cam = std::getenv("JP_PREVIEW_CAM")) {  // "x,y,z,pitch,yaw"
     float v[5] = {0, 0, 0, 0, 0};
     std::sscanf(cam, "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]);
-    if (jp::Object* o = world.FindObject("Main Camera")) {
+    if (jp::Camera* camera = jp::FindActiveCamera(world)) {
+      jp::Object* o = &camera->GetObject();
+      // A follow rig would put it back; a preview wants it still.
+      if (jp::Object* rig = world.FindObject("CameraRig")) rig->SetActive(false);
       o->SetPosition({v[0], v[1], v[2]});
       o->SetEulerAngles({v[3], v[4], 0});
     }

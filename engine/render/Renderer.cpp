@@ -157,7 +157,7 @@ struct Renderer::Impl {
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;          // scaled and/or multisampled 3D view
   GLuint resolveFbo = 0, resolveColor = 0;                      // single-sampled copy of a scaled MSAA view
   GLuint shadowFbo = 0, shadowTex = 0;
-  int sceneW = 0, sceneH = 0, sceneSamples = 0, shadowSize = 0, maxSamples = 0;
+  int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, sceneSamples = 0, shadowSize = 0, maxSamples = 0;
   bool direct = true;  // the 3D view goes straight into the frame buffer
 
   // This frame's gathered work; containers keep their capacity across frames.
@@ -224,7 +224,7 @@ void Renderer::Impl::DestroyTargets() {
   if (shadowTex) glDeleteTextures(1, &shadowTex);
   frameFbo = frameColor = frameDepth = sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveColor = 0;
   shadowFbo = shadowTex = 0;
-  sceneW = sceneH = sceneSamples = shadowSize = 0;
+  frameW = frameH = sceneW = sceneH = sceneSamples = shadowSize = 0;
 }
 
 void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
@@ -233,7 +233,9 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const int samples = std::min(preset.msaa > 1 ? preset.msaa : 0, maxSamples);
   const int shadow = preset.shadows == ShadowMode::Map ? std::clamp(preset.shadowMapSize, 256, 4096) : 0;
-  if (frameFbo && w == sceneW && h == sceneH && samples == sceneSamples && shadow == shadowSize) return;
+  if (frameFbo && width == frameW && height == frameH && w == sceneW && h == sceneH && samples == sceneSamples &&
+      shadow == shadowSize)
+    return;
   DestroyTargets();
 
   auto renderbuffer = [](GLenum format, int sw, int sh, int s) {
@@ -284,6 +286,8 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
     glReadBuffer(GL_NONE);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  frameW = width;
+  frameH = height;
   sceneW = w;
   sceneH = h;
   sceneSamples = samples;

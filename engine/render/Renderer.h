@@ -41,7 +41,8 @@ class Renderer : public System {
   // GL_RENDERER of the context given to Init ("" before Init).
   const std::string& GraphicsDeviceName() const;
 
-  // The framebuffer the finished frame is copied to (0 = the window's).
+  // The framebuffer the finished frame is copied to (0 = the window's). It must
+  // be single-sampled: multisampling happens in our own view (quality presets).
   void SetPresentTarget(unsigned framebuffer);
   // Fonts for UI text; by default DejaVu Sans from fonts-dejavu-core.
   void SetFonts(const std::string& regularPath, const std::string& boldPath);

@@ -191,6 +191,7 @@ uniform mat4 uViewProj;
 uniform vec2 uSize;
 uniform float uTime;
 uniform vec3 uWave;  // height, length, speed
+uniform float uRound;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
@@ -198,14 +199,17 @@ void main() {
   vec2 p = aGrid * uSize;
   float k = 6.2831853 / max(uWave.y, 0.01);
   float t = uTime * uWave.z * k;
-  float a = uWave.x;
+  // Waves calm down towards the shore, so the water's outline stays put.
+  vec2 q = abs(p / (uSize * 0.5));
+  float shore = uRound > 0.5 ? length(q) : max(q.x, q.y);
+  float a = uWave.x * (1.0 - smoothstep(0.55, 0.95, shore));
   float w1 = sin(p.x * k + t) * a;
   float w2 = sin((p.x * 0.6 + p.y * 0.8) * k * 1.37 - t * 0.8) * a * 0.6;
   float dx = cos(p.x * k + t) * a * k + cos((p.x * 0.6 + p.y * 0.8) * k * 1.37 - t * 0.8) * a * 0.6 * k * 1.37 * 0.6;
   float dz = cos((p.x * 0.6 + p.y * 0.8) * k * 1.37 - t * 0.8) * a * 0.6 * k * 1.37 * 0.8;
   // Waves rise from the object's height, never below it, so water laid flush
   // with the ground does not let the ground show through in the troughs.
-  vec4 world = uModel * vec4(p.x, w1 + w2 + a * 1.6, p.y, 1.0);
+  vec4 world = uModel * vec4(p.x, w1 + w2 + uWave.x * 1.6, p.y, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(mat3(uModel) * vec3(-dx, 1.0, -dz));
   vLocal = p;
@@ -230,13 +234,11 @@ in vec3 vNormal;
 in vec2 vLocal;
 out vec4 oColor;
 void main() {
-  float edge = 1.0;
-  if (uRound > 0.5) {
-    // A pond: the ellipse inside the rectangle, with a soft shore line.
-    float e = length(vLocal / (uSize * 0.5));
-    if (e > 1.0) discard;
-    edge = smoothstep(1.0, 0.9, e);
-  }
+  vec2 q = abs(vLocal / (uSize * 0.5));
+  float e = uRound > 0.5 ? length(q) : max(q.x, q.y);
+  // A pond is the ellipse inside the rectangle; its shore fades out softly.
+  if (e > 1.0) discard;
+  float edge = uRound > 0.5 ? smoothstep(1.0, 0.9, e) : 1.0;
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
   float facing = clamp(dot(n, v), 0.0, 1.0);
@@ -246,6 +248,8 @@ void main() {
   float bands = sin(vLocal.x * 1.7 + uTime * 0.9) * sin(vLocal.y * 1.3 - uTime * 0.7);
   c.rgb += vec3(0.06) * smoothstep(0.6, 0.95, bands);
   c.rgb += uSunColor * glint * 0.7;
+  // A pale band along the shore, the stylised look of shallow water.
+  c.rgb = mix(c.rgb, vec3(0.86, 0.95, 0.93), smoothstep(0.8, 0.92, e) * 0.35);
   c.a = clamp(c.a + glint * 0.3, 0.0, 1.0) * edge;
   if (uFog.y > uFog.x) {
     float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

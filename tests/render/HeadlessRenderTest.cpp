@@ -267,6 +267,28 @@ TEST_F(HeadlessRenderTest, SavesTheFrameAsAPngOfTheWindowSize) {
   EXPECT_THAT(error, ::testing::HasSubstr("/no/such/folder/shot.png"));
 }
 
+TEST_F(HeadlessRenderTest, AResizedWindowGetsFramesOfItsNewSize) {
+  quality.SetQualityLevel(0);  // a scaled view, where a one-pixel change may not change the view's size
+  AddCamera({0, 2, -6}, {10, 0, 0});
+  Object& canvas = AddCanvas();
+  AddUi(canvas, "Badge", {0, 0}, {30, 30}).AddComponent<Image>().color = {1, 0, 1, 1};
+  Frame();
+  for (glm::ivec2 size : {glm::ivec2(322, 180), glm::ivec2(323, 180), glm::ivec2(200, 300)}) {
+    renderer.Resize(size.x, size.y);
+    screen = {size.x, size.y};
+    t.Step();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.ReadPixels(rgba, w, h));
+    ASSERT_EQ(glm::ivec2(w, h), size);
+    EXPECT_EQ(rgba[(10 * static_cast<std::size_t>(w) + 10) * 4 + 1], 0) << "the UI badge is not where it belongs";
+    for (int x : {100, w - 1})
+      EXPECT_GT(rgba[(static_cast<std::size_t>(h - 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 2], 150)
+          << "no sky at column " << x << " of " << w;
+  }
+  renderer.Resize(kWidth, kHeight);
+}
+
 TEST_F(HeadlessRenderTest, CamerasLearnTheWindowSize) {
   Camera& cam = AddCamera({0, 0, 0}, {0, 0, 0});
   Frame();
