@@ -9,6 +9,7 @@
 #include "engine/animal/FollowRig.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/World.h"
+#include "engine/device/AppFocus.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/device/Vibration.h"
 #include "engine/render/Camera.h"
@@ -115,6 +116,26 @@ void GameManager::OnCreate() {
 
 void GameManager::OnFirstRun() {
   if (AudioPlayer* audio = GetWorld().GetService<AudioPlayer>()) audio->PlayMusic("Music");
+  if (AppFocus* focus = GetWorld().GetService<AppFocus>()) {
+    Ref<GameManager> self(this);
+    focusToken_ = focus->Subscribe([self](bool inForeground) {
+      if (GameManager* gm = self.Get(); gm && !inForeground) gm->PauseForBackground();
+    });
+  }
+}
+
+void GameManager::OnDestroyed() {
+  if (AppFocus* focus = GetWorld().GetService<AppFocus>(); focus && focusToken_) focus->Unsubscribe(focusToken_);
+}
+
+void GameManager::PauseForBackground() {
+  // Only a level in play pauses; a menu, a cut scene or an end screen stays as it is.
+  UiManager* ui = uiManager.Get();
+  if (!IsLevelStart || !ui) return;
+  const auto isOn = [](const Ref<Object>& o) { return o && o->ActiveInHierarchy(); };
+  if (isOn(ui->levelComplete.panel) || isOn(ui->levelFailed.panel) || isOn(ui->levelPaused.PausedPanel)) return;
+  GetWorld().time.SetTimeScale(0);
+  SetActive(ui->levelPaused.PausedPanel, true, *ui, "levelPaused.PausedPanel");
 }
 
 // --- the player's animal ---

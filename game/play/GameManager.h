@@ -51,6 +51,7 @@ class GameManager : public Component {
 
   void OnCreate() override;
   void OnFirstRun() override;
+  void OnDestroyed() override;
 
   // Stored integer properties. currentLevel reads ("currentLevel" mod levels) - 1,
   // the remainder taking the stored value's sign; -1 on a fresh store.
@@ -99,6 +100,10 @@ class GameManager : public Component {
   void StoreInt(const char* key, int value);
   const jp::LevelManager* CurrentLevelData() const;
   void PathOn();
+  // The app went to the background during play: pause as "GamePause" does.
+  void PauseForBackground();
+
+  int focusToken_ = 0;
 };
 
 }  // namespace jp
