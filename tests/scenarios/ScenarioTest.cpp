@@ -1,0 +1,77 @@
+// Whole-game runs driven by input scripts through the real input path, as
+// `jungle-pride --headless --input-script FILE` runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace jp {
+namespace {
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("JP_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  ScenarioTest() : dir_(std::filesystem::temp_directory_path() / ("jp-scenario-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir_);
+  }
+  ~ScenarioTest() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game on `script` and returns its state dump.
+  nlohmann::json Run(const std::string& script, AppOptions o) {
+    o.headless = true;
+    o.quiet = true;
+    o.dataDir = (dir_ / "data").string();
+    o.inputScript = (SourceDir() / "tests" / "scenarios" / script).string();
+    o.dumpState = (dir_ / "dump.json").string();
+    {
+      App app(o);
+      EXPECT_TRUE(app.Init());
+      app.Run();
+      EXPECT_EQ(app.Shutdown(), 0);
+    }
+    std::ifstream in(dir_ / "dump.json");
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+  }
+
+  static bool Active(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+      if (o["path"] == path) return o["active"].get<bool>();
+    ADD_FAILURE() << "no object " << path;
+    return false;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
+  AppOptions o;
+  o.startScene = 2;
+  o.level = 0;
+  o.character = 0;
+  const nlohmann::json dump = Run("level0_walk_to_goal.txt", o);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_EQ(dump["scene"], 2);
+  EXPECT_FALSE(Active(dump, "Canvas/LevelDescriptionPanel"));
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel"));
+  const auto& log = dump["log"];
+  auto logged = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+  EXPECT_TRUE(logged("Current level start : 0"));
+  EXPECT_TRUE(logged("Goal reached"));
+  EXPECT_TRUE(logged("current level : 1"));
+  // With one level in the build the completion wraps: every level open, play back at level 0.
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 0);
+  EXPECT_EQ(dump["statics"]["CurrentLevel"], 0);
+  for (const auto& o : dump["objects"]) {
+    if (o["path"] == "Canvas/LevelCompletePanel/Card/Reward/Text") EXPECT_EQ(o["text"], "90");
+  }
+}
+
+}  // namespace
+}  // namespace jp
