@@ -69,7 +69,9 @@ TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
   EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 0);
   EXPECT_EQ(dump["statics"]["CurrentLevel"], 0);
   for (const auto& o : dump["objects"]) {
-    if (o["path"] == "Canvas/LevelCompletePanel/Card/Reward/Text") EXPECT_EQ(o["text"], "90");
+    if (o["path"] == "Canvas/LevelCompletePanel/Card/Reward/Text") {
+      EXPECT_EQ(o["text"], "90");
+    }
   }
 }
 
