@@ -164,12 +164,12 @@ def hud():
                  [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])]),
     ]
     actions = [
-        round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-150, 150), 190, LEAF, caption="JUMP"),
-        round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-370, 110), 150, RED, caption="ATTACK"),
-        round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-130, 370), 150, ORANGE, caption="EAT"),
-        round_button("CallButton", "Call", "icon_call", (1, 0), (-560, 110), 150, AMBER, active=False, caption="CALL"),
-        round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-350, 330), 130, DEEP, caption="RUN"),
-        round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-350, 330), 130, AMBER, active=False,
+        round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-160, 190), 190, LEAF, caption="JUMP"),
+        round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-390, 150), 150, RED, caption="ATTACK"),
+        round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-140, 420), 150, ORANGE, caption="EAT"),
+        round_button("CallButton", "Call", "icon_call", (1, 0), (-590, 150), 150, AMBER, active=False, caption="CALL"),
+        round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-370, 380), 130, DEEP, caption="RUN"),
+        round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-370, 380), 130, AMBER, active=False,
                      caption="WALK"),
     ]
     gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions, active=False)

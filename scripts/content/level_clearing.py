@@ -76,14 +76,15 @@ def thorn_bush(name, x, z, width=3.0):
     spikes = []
     for i in range(7):
         a = i / 7 * math.tau
-        spikes.append(part("Thorn%d" % i, (math.cos(a) * width * 0.32, 0.75, math.sin(a) * 0.45), (0.12, 0.5, 0.12),
+        spikes.append(part("Thorn%d" % i, (math.cos(a) * width * 0.32, 1.05, math.sin(a) * 0.45), (0.14, 0.6, 0.14),
                            mesh("Cone", "#E9D8A6"), rot=(math.degrees(math.sin(a)) * 0.6, 0, -math.degrees(math.cos(a)) * 0.6)))
     return {"name": name, "position": [x, 0, z],
             "components": [{"type": "BoxCollider", "size": [width, 1.4, 1.4], "center": [0, 0.7, 0], "isTrigger": True},
                            {"type": "ThornBush", "damage": 20, "interval": 0.75}],
             "children": [
-                part("Leaves", (0, 0.45, 0), (width, 0.9, 1.3), mesh("Icosphere", "#3F5F28", "leaves", flat=True, blob=width)),
-                part("Berries", (0, 0.8, 0.35), (width * 0.6, 0.25, 0.5), mesh("Icosphere", "#8E2F3A", flat=True)),
+                part("Leaves", (-width * 0.22, 0.6, 0), (width * 0.6, 1.2, 1.3), mesh("Icosphere", "#3F5F28", "leaves", flat=True, blob=width)),
+                part("Leaves2", (width * 0.22, 0.55, 0.05), (width * 0.55, 1.1, 1.2), mesh("Icosphere", "#4A6B2C", "leaves", flat=True)),
+                part("Berries", (0, 1.0, 0.4), (width * 0.5, 0.3, 0.5), mesh("Icosphere", "#A8323F", flat=True)),
             ] + spikes}
 
 
