@@ -15,9 +15,20 @@ class Spinner : public Component {
   float angle = 0;
 };
 
-void ReportAllocations(benchmark::State& state, long long before, long long frames) {
+// Times steady frames of `world` and reports ns per unit of work and heap
+// allocations per frame.
+void RunSteadyFrames(benchmark::State& state, World& world, int units, const char* perUnit) {
+  world.RunFrame(0);  // first runs, lists settle
+  const long long before = jp::bench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    world.RunFrame(0);
+    ++frames;
+  }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(jp::bench::Allocations() - before) / static_cast<double>(frames));
+  state.counters[perUnit] = benchmark::Counter(static_cast<double>(frames * units),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameOfObjects(benchmark::State& state) {
@@ -25,16 +36,7 @@ void BM_FrameOfObjects(benchmark::State& state) {
   World world;
   world.time.SetFixedDelta(1.0f / 60);
   for (int i = 0; i < n; ++i) world.CreateObject("O" + std::to_string(i)).AddComponent<Spinner>();
-  for (int i = 0; i < 3; ++i) world.RunFrame(0);  // first runs, lists settle
-  const long long before = jp::bench::Allocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    world.RunFrame(0);
-    ++frames;
-  }
-  ReportAllocations(state, before, frames);
-  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(frames * n),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  RunSteadyFrames(state, world, n, "ns_per_object");
 }
 BENCHMARK(BM_FrameOfObjects)->Arg(1000);
 
@@ -48,16 +50,7 @@ void BM_RoutinesResuming(benchmark::State& state) {
   world.time.SetFixedDelta(1.0f / 60);
   Component& owner = world.CreateObject("Owner").AddComponent<Spinner>();
   for (int i = 0; i < n; ++i) owner.StartRoutine(Forever());
-  world.RunFrame(0);
-  const long long before = jp::bench::Allocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    world.RunFrame(0);
-    ++frames;
-  }
-  ReportAllocations(state, before, frames);
-  state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(frames * n),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  RunSteadyFrames(state, world, n, "ns_per_routine");
 }
 BENCHMARK(BM_RoutinesResuming)->Arg(10000);
 
@@ -68,16 +61,7 @@ void BM_DelayedCalls(benchmark::State& state) {
   Component& owner = world.CreateObject("Owner").AddComponent<Spinner>();
   int fired = 0;
   for (int i = 0; i < n; ++i) owner.InvokeRepeating("Tick", 0, 1.0f / 60, [&fired] { ++fired; });
-  world.RunFrame(0);
-  const long long before = jp::bench::Allocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    world.RunFrame(0);
-    ++frames;
-  }
-  ReportAllocations(state, before, frames);
-  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(frames * n),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  RunSteadyFrames(state, world, n, "ns_per_call");
   benchmark::DoNotOptimize(fired);
 }
 BENCHMARK(BM_DelayedCalls)->Arg(10000);

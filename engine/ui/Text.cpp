@@ -2,17 +2,6 @@
 #include "engine/ui/Text.h"
 
 namespace jp {
-namespace {
-
-float* Channel(glm::vec4& c, std::string_view property) {
-  if (property == "alpha" || property == "color.a") return &c.a;
-  if (property == "color.r") return &c.r;
-  if (property == "color.g") return &c.g;
-  if (property == "color.b") return &c.b;
-  return nullptr;
-}
-
-}  // namespace
 
 const std::vector<TextRun>& Text::Runs() const {
   // Comparing costs a pass over the text but never allocates.
@@ -34,12 +23,7 @@ bool Text::GetFloat(std::string_view property, float& out) const {
     out = fontSize;
     return true;
   }
-  glm::vec4 c = color;
-  if (float* ch = Channel(c, property)) {
-    out = *ch;
-    return true;
-  }
-  return false;
+  return GetColorFloat(color, property, out);
 }
 
 bool Text::SetFloat(std::string_view property, float value) {
@@ -47,11 +31,7 @@ bool Text::SetFloat(std::string_view property, float value) {
     fontSize = value < 0 ? 0 : value;
     return true;
   }
-  if (float* ch = Channel(color, property)) {
-    *ch = value;
-    return true;
-  }
-  return false;
+  return SetColorFloat(color, property, value);
 }
 
 }  // namespace jp
