@@ -1,4 +1,5 @@
 // Reading and running input scripts.
+#include "engine/core/TextFile.h"
 #include "app/InputScript.h"
 
 #include <algorithm>
@@ -150,14 +151,12 @@ bool SendsCommand(const SceneEvent* event, std::string_view command) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadTextFile(file);
+  if (!text) {
     error = "script " + file + ": cannot read it";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file, error);
+  return Parse(*text, file, error);
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& name, std::string& error) {

@@ -1,4 +1,5 @@
 // Writing and reading input recordings.
+#include "engine/core/TextFile.h"
 #include "app/Recording.h"
 
 #include <charconv>
@@ -75,14 +76,12 @@ bool InputRecorder::Finish(long long frames, std::string& error) {
 }
 
 std::optional<InputReplay> InputReplay::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadTextFile(file);
+  if (!text) {
     error = "replay " + file + ": cannot read it";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file, error);
+  return Parse(*text, file, error);
 }
 
 std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std::string& name, std::string& error) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace jp {
@@ -65,12 +66,10 @@ std::filesystem::path Content::Resolve(const std::string& file) const {
 
 nlohmann::json Content::ReadJson(const std::string& file) const {
   const std::filesystem::path path = Resolve(file);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError("cannot open " + path.string());
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  const std::optional<std::string> text = ReadTextFile(path);
+  if (!text) throw LoadError("cannot open " + path.string());
   try {
-    return nlohmann::json::parse(buffer.str());
+    return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(std::string("not valid JSON: ") + e.what());
   }

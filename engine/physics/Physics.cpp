@@ -844,6 +844,17 @@ bool Direction(const glm::vec3& direction, glm::vec3& unit) {
   return true;
 }
 
+// Fills a query's hit from Bullet's closest result; false when nothing of ours was hit.
+bool FillHit(RaycastHit& hit, Body* body, const btVector3& point, const btVector3& normal, float distance) {
+  if (!body) return false;
+  hit.collider = body->collider;
+  hit.object = &body->collider->GetObject();
+  hit.point = ToGlm(point);
+  hit.normal = glm::normalize(ToGlm(normal));
+  hit.distance = distance;
+  return true;
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
@@ -853,14 +864,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, const 
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
   RayCallback cb(from, to, filter);
   impl_->world.rayTest(from, to, cb);
-  Body* b = BodyOf(cb.m_collisionObject);
-  if (!cb.hasHit() || !b) return false;
-  hit.collider = b->collider;
-  hit.object = &b->collider->GetObject();
-  hit.point = ToGlm(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  return true;
+  return FillHit(hit, cb.hasHit() ? BodyOf(cb.m_collisionObject) : nullptr, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                 cb.m_closestHitFraction * maxDistance);
 }
 
 namespace {
@@ -874,14 +879,8 @@ bool Sweep(btDiscreteDynamicsWorld& world, const btConvexShape& shape, const glm
   const btTransform to(ToBt(rot), ToBt(origin + dir * maxDistance));
   SweepCallback cb(from.getOrigin(), to.getOrigin(), filter);
   world.convexSweepTest(&shape, from, to, cb, 0);
-  Body* b = BodyOf(cb.m_hitCollisionObject);
-  if (!cb.hasHit() || !b) return false;
-  hit.collider = b->collider;
-  hit.object = &b->collider->GetObject();
-  hit.point = ToGlm(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  return true;
+  return FillHit(hit, cb.hasHit() ? BodyOf(cb.m_hitCollisionObject) : nullptr, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                 cb.m_closestHitFraction * maxDistance);
 }
 
 }  // namespace

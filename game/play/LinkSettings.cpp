@@ -49,9 +49,11 @@ void ReadInto(LinkSettings& links, const std::filesystem::path& file, Log& log) 
 
 LinkSettings LinkSettings::Load(const std::filesystem::path& defaults, const std::filesystem::path& override, Log& log) {
   LinkSettings links;
-  ReadInto(links, defaults, log);
-  std::error_code ec;
-  if (!override.empty() && std::filesystem::exists(override, ec)) ReadInto(links, override, log);
+  // A build without link settings has no links; a button that needs one says so when pressed.
+  for (const std::filesystem::path& file : {defaults, override}) {
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) ReadInto(links, file, log);
+  }
   return links;
 }
 

@@ -15,8 +15,8 @@ struct LinkSettings {
   std::string developerPage;
   std::string privacyPolicy;
 
-  // Reads `defaults`, then `override` when that file exists. A missing or broken
-  // file is logged and leaves the links it would have set as they were.
+  // Reads `defaults`, then `override`, each when it exists. A broken file is
+  // logged and leaves the links it would have set as they were.
   static LinkSettings Load(const std::filesystem::path& defaults, const std::filesystem::path& override, Log& log);
 };
 
