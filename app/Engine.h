@@ -25,7 +25,7 @@ class Engine {
   UiSystem ui;
   Physics physics;
   Quality quality;
-  SystemInfo systemInfo = ReadSystemInfo();  // the app adds the graphics device name once it knows it
+  SystemInfo systemInfo;  // unknown until the platform's device services publish theirs
   Tweens tweens{world};  // keeps only the reference until the world runs
   World world;
 };
