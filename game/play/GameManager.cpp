@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/device/AppFocus.h"
 #include "engine/device/UrlOpener.h"
+#include "engine/input/Input.h"
 #include "engine/device/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
@@ -126,6 +127,20 @@ void GameManager::OnFirstRun() {
 
 void GameManager::OnDestroyed() {
   if (AppFocus* focus = GetWorld().GetService<AppFocus>(); focus && focusToken_) focus->Unsubscribe(focusToken_);
+}
+
+void GameManager::OnFrame() {
+  const Input* input = GetWorld().GetService<Input>();
+  UiManager* ui = uiManager.Get();
+  if (!input || !ui) return;
+  const bool pause = input->GetActionDown("Pause");
+  const bool back = input->GetActionDown("Back");
+  if (!pause && !back) return;
+  const auto isOn = [](const Ref<Object>& o) { return o && o->ActiveInHierarchy(); };
+  if (back && isOn(ui->gamePlay.SettingsPanel)) ButtonsClicked("BackFromSettings");
+  else if (back && isOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
+  else if (isOn(ui->levelPaused.PausedPanel)) ButtonsClicked("Resume");
+  else if (IsLevelStart && !isOn(ui->levelComplete.panel) && !isOn(ui->levelFailed.panel)) ButtonsClicked("GamePause");
 }
 
 void GameManager::PauseForBackground() {

@@ -52,6 +52,8 @@ class GameManager : public Component {
   void OnCreate() override;
   void OnFirstRun() override;
   void OnDestroyed() override;
+  // Keyboard and gamepad: Pause (P, Start) and Back (Escape, Back) press the on-screen buttons they stand for.
+  void OnFrame() override;
 
   // Stored integer properties. currentLevel reads ("currentLevel" mod levels) - 1,
   // the remainder taking the stored value's sign; -1 on a fresh store.
