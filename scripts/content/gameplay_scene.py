@@ -357,9 +357,13 @@ def world_objects():
     return [
         dict(obj("Sun", [{"type": "Light", "intensity": 1.15}]), rotation=[50, 35, 0]),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 55, "priority": 0}]),
+        # Shows the level while the player camera is off (description panel, before play).
+        dict(obj("OverviewCamera", [{"type": "Camera", "fieldOfView": 50, "priority": -10}]),
+             position=[0, 10, -13], rotation=[24, 0, 0]),
         obj("PlayerCameraRig", [{"type": "FollowRig", "camera": "MainCamera",
                                  "dragArea": "Canvas/GamePlay/CameraDragArea", "distance": 6.5, "height": 3}]),
         obj("CutScenes", [{"type": "CutSceneManager"}]),
+        obj("GraphicsQuality", [{"type": "AutoGraphicsSettings"}]),
         obj("LeaderBoard", [{"type": "LeaderBoard",
                              "LeaderBoardGamePlayPanel": "Canvas/LeaderBoardGamePlayPanel",
                              "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}]),
