@@ -3,7 +3,9 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace jp {
 
@@ -19,6 +21,19 @@ Text* LabelOf(Object* toast) {
 
 void SetLabel(const Ref<Object>& toast, const std::string& text) {
   if (Text* label = LabelOf(toast.Get())) label->SetText(text);
+}
+
+// Switches the toast on at `height`. A toast that has never been on screen has
+// no layout yet, and its first layout would put it back where the scene placed
+// it (out of view); laying it out first lets the height stand.
+void ShowAt(World& world, Object& toast, float height) {
+  toast.SetActive(true);
+  const RectTransform* rect = toast.GetComponent<RectTransform>();
+  if (rect && !rect->LaidOut())
+    if (UiSystem* ui = world.GetService<UiSystem>()) ui->UpdateLayout(world);
+  glm::vec3 p = toast.Position();
+  p.y = height;
+  toast.SetPosition(p);
 }
 
 // Slides the toast out of view after `after` seconds, then switches it off and empties it.
@@ -60,9 +75,9 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, Pr
   // The message record lives in the callback: later calls run their own tweens side by side.
   tweens->MoveY(*o, style.shownHeight, kDropSeconds)
       .SetEase(Ease::InQuad)
-      .OnComplete([tweens, toast, message, mode, stay, style] {
+      .OnComplete([&world, tweens, toast, message, mode, stay, style] {
         SetLabel(toast, message);
-        if (Object* t = toast.Get()) t->SetActive(true);
+        if (Object* t = toast.Get()) ShowAt(world, *t, style.shownHeight);
         if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);
       });
 }
