@@ -9,6 +9,7 @@
 #include "game/startup/LifeCycleActions.h"
 #include "game/startup/SceneActions.h"
 #include "game/startup/SceneChange.h"
+#include "game/startup/TimeScaleAction.h"
 
 namespace jp {
 
@@ -42,6 +43,7 @@ void RegisterStartupTypes(ComponentRegistry& registry) {
                           std::to_string(flags.size()));
         a.ShowLifeCycleEvents = flags;
       });
+  registry.Add<TimeScaleAction>("TimeScaleAction").Op("SetTimeScale", &TimeScaleAction::SetTimeScale);
   registry.Add<DebuggerObj>("DebuggerObj").Op("Print", &DebuggerObj::Print);
 }
 

@@ -75,5 +75,18 @@ TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
   }
 }
 
+TEST_F(ScenarioTest, MenuLevelRestartSettingsHomeAndBack) {
+  AppOptions o;
+  o.prefs = {{"TutorialCompleted", "int", "1"}};  // the normal controls, with the pause button
+  const nlohmann::json dump = Run("menu_round_trip.txt", o);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_EQ(dump["scene"], 2);
+  EXPECT_EQ(dump["timeScale"], 1.0);
+  EXPECT_EQ(dump["store"]["Music"]["value"], "Off");
+  const auto& log = dump["log"];
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Current level start : 0"), 3);
+  EXPECT_TRUE(Active(dump, "Canvas/LevelDescriptionPanel"));
+}
+
 }  // namespace
 }  // namespace jp
