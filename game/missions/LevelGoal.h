@@ -1,4 +1,5 @@
-// A trigger zone that completes the level when the player's animal enters it.
+// A trigger zone that completes the level when the player's animal enters it:
+// it counts as the level's target (bar and confetti), then runs LevelComplete.
 #pragma once
 
 #include "engine/core/Component.h"

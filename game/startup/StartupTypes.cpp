@@ -8,6 +8,7 @@
 #include "game/startup/DebuggerObj.h"
 #include "game/startup/LifeCycleActions.h"
 #include "game/startup/SceneActions.h"
+#include "game/startup/ObjectSwitch.h"
 #include "game/startup/SceneChange.h"
 #include "game/startup/TimeScaleAction.h"
 
@@ -43,6 +44,7 @@ void RegisterStartupTypes(ComponentRegistry& registry) {
                           std::to_string(flags.size()));
         a.ShowLifeCycleEvents = flags;
       });
+  registry.Add<ObjectSwitch>("ObjectSwitch").Op("SetActive", &ObjectSwitch::SetActive);
   registry.Add<TimeScaleAction>("TimeScaleAction").Op("SetTimeScale", &TimeScaleAction::SetTimeScale);
   registry.Add<DebuggerObj>("DebuggerObj").Op("Print", &DebuggerObj::Print);
 }

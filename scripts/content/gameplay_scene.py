@@ -146,7 +146,15 @@ def hud():
              obj("TargetCoin", [rt(amin=(0, 0.5), pos=(46, 0), size=(10, 10))])]),
         round_button("PauseButton", "GamePause", "icon_pause", (1, 1), (-165, -75), 100, BARK),
         round_button("SettingsButton", "Settings", "icon_settings", (1, 1), (-60, -75), 100, BARK),
-        obj("CoinsReward", [rt(amin=(1, 1), pivot=(1, 1), pos=(-250, -130), size=(300, 70)), img(AMBER, 35, raycast=False)],
+        # A badge that shows for a moment after a coin reward, then hides itself.
+        obj("CoinsReward", [rt(amin=(1, 1), pivot=(1, 1), pos=(-250, -130), size=(300, 70)), img(AMBER, 35, raycast=False),
+                            {"type": "ObjectSwitch"},
+                            {"type": "CustomActions", "DelayTime": 2.5,
+                             "OnCustomEvent": [{"target": P + "/CoinsReward", "component": "ObjectSwitch",
+                                                "op": "SetActive", "arg": False}]},
+                            {"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, False],
+                             "OnEnableEvent": [{"target": P + "/CoinsReward", "component": "CustomActions",
+                                                "op": "InvokeCustomEvent"}]}],
             [obj("Text", [stretch(), txt("+100 coins", 40, BARK, bold=True)])], active=False),
     ]
     path = [
@@ -260,7 +268,6 @@ def panels():
     toast = obj("PromptMessage", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, -500), size=(900, 120))],
                 [obj("Background", [rt(pos=(0, 300), size=(900, 120)), img(AMBER + "F0", 60, raycast=False)]),
                  obj("Message", [rt(pos=(0, 300), size=(860, 110)), txt("", 50, BARK, bold=True)])], active=False)
-    confetti = obj("Confetti", [rt(amin=(0.5, 1), pos=(0, 0), size=(10, 10))], active=False)
     # Each showing starts black and fades out: the alpha is reset first, then the tween reads it.
     fade = obj("FadePanel", [stretch(), img("#000000", raycast=False),
                              {"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, False],
@@ -281,7 +288,7 @@ def panels():
                      active=False)
     tutorial = obj("TutorialPanel", [stretch()], [], active=False)
     return [description, instruction, board_play, story, skip, paused, settings, rate, respawn, task, path_offer,
-            complete, failed, board_done, tutorial, toast, confetti, fade]
+            complete, failed, board_done, tutorial, toast, fade]
 
 
 def canvas():
@@ -300,7 +307,7 @@ def ui_manager():
                     "TaskCompleteCross": C + "/TaskCompleteRewardPanel/Card/TaskCompleteCross",
                     "TaskRewarad": C + "/TaskCompleteRewardPanel/Card/TaskRewarad"},
         "gamePlay": {"GamePlaypanel": G, "SettingsPanel": C + "/SettingsPanel", "FadePanel": C + "/FadePanel",
-                     "confetti": C + "/Confetti", "cashTargetPositon": G + "/CashCounter/CashTarget",
+                     "confetti": "MainCamera/Confetti", "cashTargetPositon": G + "/CashCounter/CashTarget",
                      "textCurrentLevel": G + "/LevelBar/Current/Text", "textNextLevel": G + "/LevelBar/Next/Text",
                      "textCash": G + "/CashCounter/Text", "levelBar": G + "/LevelBar",
                      "PlayerWalkButton": G + "/PlayerWalkButton", "PlayerRunButton": G + "/PlayerRunButton",
@@ -356,7 +363,15 @@ PLAYERS = ["templates/players/lion.json", "templates/players/lioness.json", "tem
 def world_objects():
     return [
         dict(obj("Sun", [{"type": "Light", "intensity": 1.15}]), rotation=[50, 35, 0]),
-        obj("MainCamera", [{"type": "Camera", "fieldOfView": 55, "priority": 0}]),
+        # The confetti bursts in front of the player camera when the level's targets are reached.
+        obj("MainCamera", [{"type": "Camera", "fieldOfView": 55, "priority": 0}],
+            [dict(obj("Confetti", [{"type": "EffectBurst", "sprites": False, "shape": "Box", "meshScale": [1, 0.08, 0.6],
+                                    "count": 120, "emitDuration": 0.4, "lifetime": 2.6, "lifetimeJitter": 0.3,
+                                    "speed": 7, "speedJitter": 0.35, "spreadAngle": 40, "gravity": -5, "drag": 1.6,
+                                    "startSize": 0.22, "endSize": 1, "fadeOut": 0.25, "spinSpeed": 720,
+                                    "unlit": True, "destroyWhenDone": False, "playOnSwitchOn": True,
+                                    "colors": ["#FF5A5F", "#FFC145", "#3DDC97", "#4CB5F5", "#B47AEA", "#FFFFFF"]}],
+                      active=False), position=[0, -3, 11])]),
         # Shows the level while the player camera is off (description panel, before play).
         dict(obj("OverviewCamera", [{"type": "Camera", "fieldOfView": 50, "priority": -10}]),
              position=[0, 10, -13], rotation=[24, 0, 0]),

@@ -72,11 +72,11 @@ TEST(CompleteScreen, TargetCounterFillsTheBarAndCompletesOnTheLastTarget) {
   Slider* bar = g.Find("Canvas/GamePlay/LevelBar")->GetComponent<Slider>();
   const float expected[] = {1.0f / 3, 2.0f / 3, 1};
   for (float ratio : expected) {
-    EXPECT_FALSE(g.IsOn("Canvas/Confetti"));
+    EXPECT_FALSE(g.IsOn("MainCamera/Confetti"));
     g.Ui().TargetCounter();
     EXPECT_FLOAT_EQ(bar->value, ratio);
   }
-  EXPECT_TRUE(g.IsOn("Canvas/Confetti"));
+  EXPECT_TRUE(g.IsOn("MainCamera/Confetti"));
   g.StepSeconds(0.9f);
   EXPECT_FALSE(g.IsOn("Canvas/LevelCompletePanel"));
   g.StepSeconds(0.2f);
