@@ -4,16 +4,11 @@
 namespace jp {
 
 Engine::Engine() {
-  world.SetService<ScreenSize>(&screen);
-  world.SetService<Input>(&input);
-  world.SetService<UiSystem>(&ui);
   world.SetService<Quality>(&quality);
   world.SetService<SystemInfo>(&systemInfo);
-  input.SetPointerHandler(&ui);
   // Within each frame phase systems run in this order: input, the UI that
   // routes its presses, then physics (which reads the presses nobody took).
-  world.AddSystem(&input);
-  world.AddSystem(&ui);
+  ui.Install(world, input, screen);
   physics.Install(world);
   world.SetService<Tweens>(&tweens);
   world.AddSystem(&tweens);

@@ -101,12 +101,7 @@ int main(int argc, char** argv) {
   World world;
   world.time.SetFixedDelta(kDelta);
   physics.Install(world);
-  world.SetService<Input>(&input);
-  world.AddSystem(&input);
-  world.SetService<ScreenSize>(&screen);
-  world.SetService<UiSystem>(&ui);
-  world.AddSystem(&ui);
-  input.SetPointerHandler(&ui);
+  ui.Install(world, input, screen);
   if (!renderer.Init(w, h, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

@@ -37,12 +37,7 @@ namespace {
 struct Hud {
   explicit Hud(int buttons) {
     world.time.SetFixedDelta(1.0f / 60.0f);
-    world.SetService<ScreenSize>(&screen);
-    world.SetService<Input>(&input);
-    world.SetService<UiSystem>(&ui);
-    world.AddSystem(&input);
-    world.AddSystem(&ui);
-    input.SetPointerHandler(&ui);
+    ui.Install(world, input, screen);
     Object& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();

@@ -289,6 +289,16 @@ void UiSystem::DropGoneHolds() {
   }
 }
 
+void UiSystem::Install(World& world, Input& input, ScreenSize& screen) {
+  world.SetService<ScreenSize>(&screen);
+  world.SetService<Input>(&input);
+  world.SetService<UiSystem>(this);
+  input.SetPointerHandler(this);
+  // Input first: the presses it gathers are routed here in the same phase.
+  world.AddSystem(&input);
+  world.AddSystem(this);
+}
+
 void UiSystem::BeforeFrame(World&) { DropGoneHolds(); }
 
 void UiSystem::LateWork(World& world) {

@@ -2,9 +2,9 @@
 // routes presses to the top-most element (as Input's PointerHandler), and
 // lists what the renderer draws and what scripts may press.
 //
-// Set up once by the app or a test:
-//   UiSystem ui; world.SetService<UiSystem>(&ui); world.AddSystem(&ui);
-//   input.SetPointerHandler(&ui);   // after world.SetService<Input>(&input) and ScreenSize
+// Set up once by the app or a test: ui.Install(world, input, screen) publishes the
+// screen size, the input and this service, adds input then UI to the frame, and
+// routes the input's presses here.
 //
 // Draw and hit order: canvases by sortOrder (ties: later switched on on top);
 // inside a canvas, depth first in hierarchy order, a parent below its children
@@ -90,6 +90,9 @@ class UiSystem : public System, public PointerHandler {
   void RemoveCanvas(Canvas& canvas);
 
   // System
+  // Wires `input`, `screen` and this service into `world` (see the top of this file).
+  void Install(World& world, Input& input, ScreenSize& screen);
+
   void BeforeFrame(World& world) override;
   void LateWork(World& world) override;
   // PointerHandler

@@ -21,12 +21,7 @@ class AnimalWorld {
  public:
   AnimalWorld() {
     physics.Install(t.world);
-    t.world.SetService<Input>(&input);
-    t.world.AddSystem(&input);
-    t.world.SetService<ScreenSize>(&screen);
-    t.world.SetService<UiSystem>(&ui);
-    t.world.AddSystem(&ui);
-    input.SetPointerHandler(&ui);
+    ui.Install(t.world, input, screen);
   }
   ~AnimalWorld() {
     t.world.RemoveSystem(&ui);

@@ -105,12 +105,7 @@ class Dispatcher : public Component {
 class ScriptedScene : public ::testing::Test {
  protected:
   ScriptedScene() {
-    t.world.SetService<ScreenSize>(&screen);
-    t.world.SetService<Input>(&input);
-    t.world.SetService<UiSystem>(&ui);
-    t.world.AddSystem(&input);
-    t.world.AddSystem(&ui);
-    input.SetPointerHandler(&ui);
+    ui.Install(t.world, input, screen);
     canvas = &t.world.CreateObject("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>();

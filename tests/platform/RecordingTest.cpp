@@ -41,12 +41,7 @@ class Walker : public Component {
 struct Playground {
   explicit Playground(std::uint64_t seed) {
     t.world.random.Seed(seed);
-    t.world.SetService<ScreenSize>(&screen);
-    t.world.SetService<Input>(&input);
-    t.world.SetService<UiSystem>(&ui);
-    t.world.AddSystem(&input);
-    t.world.AddSystem(&ui);
-    input.SetPointerHandler(&ui);
+    ui.Install(t.world, input, screen);
     Object& canvas = t.world.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();

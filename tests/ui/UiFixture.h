@@ -32,12 +32,7 @@ struct Placement {
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
-    t.world.SetService<ScreenSize>(&screen);
-    t.world.SetService<Input>(&input);
-    t.world.SetService<UiSystem>(&ui);
-    t.world.AddSystem(&input);
-    t.world.AddSystem(&ui);
-    input.SetPointerHandler(&ui);
+    ui.Install(t.world, input, screen);
   }
 
   // A canvas for the 1920×1080 reference (two thirds of it in the 1280×720 window).
