@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/InputScript.h"
 #include "app/Recording.h"
 #include "engine/input/Input.h"
@@ -84,8 +86,10 @@ struct Playground {
 class RecordingTest : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(file_); }
+  // ctest runs these cases side by side, so each one gets its own file.
   std::string file_ = (std::filesystem::temp_directory_path() /
-                       ("jp-recording-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt"))
+                       ("jp-recording-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
                           .string();
 };
 
