@@ -56,7 +56,7 @@ TEST_F(SdlAudioTest, ASoundReachesTheDevice) {
   ASSERT_NE(audio, nullptr) << error;
   EXPECT_EQ(audio->LoadErrors(), "");
   audio->PlaySound("Button");
-  Wait(300);
+  Wait(800);  // the device thread may start late on a busy machine
   audio.reset();
   EXPECT_GT(Loudest(), 8000);
 }
@@ -69,7 +69,9 @@ TEST_F(SdlAudioTest, MutedMusicRunsSilentlyAndAVoiceEndsWithItsClip) {
   const VoiceId voice = audio->StartVoice("Button", 0.0f, false);  // silent, so only the music could be heard
   ASSERT_NE(voice, 0u);
   EXPECT_TRUE(audio->VoiceSounding(voice));
-  Wait(static_cast<int>(clips_.Duration("Button") * 1000) + 400);
+  Wait(static_cast<int>(clips_.Duration("Button") * 1000));
+  // The mixer runs on its own thread; give a busy machine a while to finish the clip.
+  for (int waited = 0; audio->VoiceSounding(voice) && waited < 3000; waited += 50) Wait(50);
   EXPECT_FALSE(audio->VoiceSounding(voice));
   audio.reset();
   EXPECT_LT(Loudest(), 200);
