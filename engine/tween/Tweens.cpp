@@ -693,6 +693,14 @@ bool Tweens::Run(std::uint32_t index, double t, bool nested) {
     }
   }
   const bool done = Sample(s, t);
+  return Report(index, generation, epoch, done, /*mayKill=*/!nested);
+}
+
+// After a tween or sequence moved: its update callback, then, the first time it is
+// done, its completion callback and (unless a sequence owns it) its end. False
+// when a callback killed, restarted or completed it.
+bool Tweens::Report(std::uint32_t index, std::uint32_t generation, std::uint32_t epoch, bool done, bool mayKill) {
+  Slot& s = At(index);
   if (s.flags & kOnUpdate) {
     s.cold->onUpdate();
     if (!Same(index, generation, epoch)) return false;
@@ -703,7 +711,7 @@ bool Tweens::Run(std::uint32_t index, double t, bool nested) {
       s.cold->onComplete();
       if (!Same(index, generation, epoch)) return false;
     }
-    if (!nested && (s.flags & kAutoKill)) KillSlot(index);
+    if (mayKill && (s.flags & kAutoKill)) KillSlot(index);
   }
   return true;
 }
@@ -747,19 +755,7 @@ bool Tweens::RunSequence(std::uint32_t index, double t) {
     if (++passes > 1000 && loop - s.cold->loop > 2) s.cold->loop += ((loop - s.cold->loop) / 2) * 2;
   }
   if (!MoveHead(index, yoyo && (loop & 1) ? d - pos : pos)) return false;
-  if (s.flags & kOnUpdate) {
-    s.cold->onUpdate();
-    if (!Same(index, generation, epoch)) return false;
-  }
-  if (done && !(s.flags & kComplete)) {
-    s.flags |= kComplete;
-    if (s.flags & kOnComplete) {
-      s.cold->onComplete();
-      if (!Same(index, generation, epoch)) return false;
-    }
-    if (s.flags & kAutoKill) KillSlot(index);
-  }
-  return true;
+  return Report(index, generation, epoch, done, /*mayKill=*/true);
 }
 
 // Moves a sequence's playhead to `head`, visiting what lies between: forwards in

@@ -268,6 +268,7 @@ class Tweens : public System {
   void Apply(tween_detail::Slot& s, float eased, float increments);
   bool Run(std::uint32_t index, double t, bool nested);
   bool RunSequence(std::uint32_t index, double t);
+  bool Report(std::uint32_t index, std::uint32_t generation, std::uint32_t epoch, bool done, bool mayKill);
   bool MoveHead(std::uint32_t index, double head);
   bool VisitChild(std::uint32_t seq, std::size_t item, double local, bool forward);
   void RewindChildren(tween_detail::Slot& seq);
