@@ -228,7 +228,20 @@ InputScript::Status InputScript::BeforeFrame(World& world, const Emit& emit, std
     switch (waiting_) {
       case Waiting::None: break;
       case Waiting::GameTime:
-        if (time.GameTime() + 1e-9 < until_) return Status::Running;
+        if (time.GameTime() + 1e-9 < until_) {
+          if (time.TimeScale() > 0) {
+            stalledSince_ = -1;
+          } else if (stalledSince_ < 0) {
+            stalledSince_ = time.RealTime();
+          } else if (time.RealTime() - stalledSince_ >= kStalledWaitSeconds) {
+            Fail(commands_[next_ - 1],
+                 "wait cannot end: game time has stood still (time scale 0) for " +
+                     std::to_string(static_cast<int>(kStalledWaitSeconds)) + " s; use wait-real while paused",
+                 error);
+            return Status::Failed;
+          }
+          return Status::Running;
+        }
         break;
       case Waiting::RealTime:
         if (time.RealTime() + 1e-9 < until_) return Status::Running;
@@ -249,6 +262,7 @@ InputScript::Status InputScript::BeforeFrame(World& world, const Emit& emit, std
     switch (c.kind) {
       case K::Wait:
         waiting_ = Waiting::GameTime;
+        stalledSince_ = -1;
         until_ = time.GameTime() + c.seconds;
         break;
       case K::WaitReal:

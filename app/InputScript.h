@@ -69,7 +69,10 @@ class InputScript {
 
   // Runs the commands that are due before the next frame, handing input
   // events to `emit`. Failed sets `error`; Finished and Quit end the run.
+  // A game-time wait fails once game time has stood still (time scale 0) for
+  // kStalledWaitSeconds of real time: nothing in a script could end it.
   Status BeforeFrame(World& world, const Emit& emit, std::string& error);
+  static constexpr double kStalledWaitSeconds = 30;
 
   const std::vector<ScriptCommand>& Commands() const { return commands_; }
   // How tap-object finds a 3D object on the screen (the app points it at the
@@ -90,6 +93,7 @@ class InputScript {
   // What the current command waits for.
   enum class Waiting { None, GameTime, RealTime, Frame, Release } waiting_ = Waiting::None;
   double until_ = 0;           // game or real seconds
+  double stalledSince_ = -1;   // real time since which a game-time wait sees time stand still
   long long untilFrame_ = 0;
   glm::vec2 tapPoint_{0};      // where the pending release goes
   bool joystickHeld_ = false;

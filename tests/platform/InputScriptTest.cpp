@@ -213,6 +213,10 @@ TEST_F(ScriptedScene, GameTimeWaitsStandStillWhilePausedAndRealTimeWaitsGoOn) {
   EXPECT_EQ(Run("wait-real 0.5\nquit", 60), InputScript::Status::Quit);
   EXPECT_EQ(t.world.time.FrameCount(), 30);
   EXPECT_EQ(Run("wait 0.5\nquit", 120), InputScript::Status::Running);  // still waiting after 120 frames
+  // Nothing in the script can resume the game, so the wait gives up after 30 s with its line.
+  EXPECT_EQ(Run("frames 1\nwait 0.5\nquit", 60 * 31), InputScript::Status::Failed);
+  EXPECT_EQ(error, "script test.txt line 2: wait cannot end: game time has stood still (time scale 0) for 30 s; "
+                   "use wait-real while paused");
   t.world.time.SetTimeScale(1);
   const auto before = t.world.time.FrameCount();
   EXPECT_EQ(Run("wait 0.5\nframes 10\nquit"), InputScript::Status::Quit);
