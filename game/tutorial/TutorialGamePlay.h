@@ -18,7 +18,7 @@ class TutorialGamePlay : public Component {
   Ref<Object> TutorialTriggers;  // the tutorial's objects in the level
 
   bool IsGameTutorialCompleted() const;
-  // Stores the step; step 11 marks the tutorial completed for good.
+  // Stores the step, whatever it is; step 11 marks the tutorial completed for good.
   void ActivateStep(int steps);
   int GetTutorialCurrentStep() const;
 };

@@ -261,6 +261,7 @@ TEST(LevelProgression, CompletionMovesTheTutorialOn) {
     g.Step(3);
     EXPECT_EQ(PlayerPrefsManager::TutorialCurrentStep, c.stepAfter);
     EXPECT_EQ(PlayerPrefsManager::IsTutorialCompleted(), c.completedAfter);
+    EXPECT_EQ(g.LogCount("Tutorial Completed"), c.step == 10 && c.completed == 0 ? 1 : 0);
   }
 }
 
