@@ -2,6 +2,7 @@
 #include "game/cutscenes/CutSceneController.h"
 
 #include "engine/core/Log.h"
+#include "game/cutscenes/TypeText.h"
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
@@ -37,8 +38,13 @@ void CutSceneController::Initialize() {
 
 void CutSceneController::SetCutSceneStoryText() {
   if (!IsShowCutSceneStoryPanel) return;
-  if (StoryIndex < static_cast<int>(CutSceneStory.size()))
-    if (UiManager* ui = Screens()) SetLabel(ui->CutSceneStoryText, CutSceneStory[StoryIndex]);
+  if (StoryIndex < static_cast<int>(CutSceneStory.size())) {
+    if (UiManager* ui = Screens()) {
+      SetLabel(ui->CutSceneStoryText, CutSceneStory[StoryIndex]);
+      if (Text* label = ui->CutSceneStoryText.Get())
+        if (TypeText* typewriter = label->GetObject().GetComponent<TypeText>()) typewriter->Initialize();
+    }
+  }
   StoryIndex += 1;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "game/cutscenes/CutSceneController.h"
 #include "game/cutscenes/CutSceneManager.h"
+#include "game/cutscenes/TypeText.h"
 #include "game/guidance/PathDrawScript.h"
 #include "game/guidance/PlayerController.h"
 #include "game/leaderboard/LeaderBoard.h"
@@ -141,6 +142,12 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
       .Field("CutSceneStory", &CutSceneController::CutSceneStory)
       .Op("SetCutSceneStoryText", &CutSceneController::SetCutSceneStoryText)
       .Op("DestroyCutScene", &CutSceneController::DestroyCutScene);
+  registry.Add<TypeText>("TypeText")
+      .Field("IsInitializeOnEnable", &TypeText::IsInitializeOnEnable)
+      .Field("ignoreTimeScale", &TypeText::ignoreTimeScale)
+      .Field("delayTime", &TypeText::delayTime)
+      .Op("Initialize", &TypeText::Initialize)
+      .Op("StartDialog", &TypeText::StartDialog);
   registry.Add<TutorialGamePlay>("TutorialGamePlay")
       .Field("gameSettings", &TutorialGamePlay::gameSettings)
       .Field("TutorialPanel", &TutorialGamePlay::TutorialPanel)

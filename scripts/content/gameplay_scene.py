@@ -262,7 +262,8 @@ def panels():
                               sprite="icon_close", radius=40)], active=False)
     story = obj("CutSceneStoryPanel", [rt(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 230)),
                                        img("#000000B8", raycast=False)],
-                [obj("CutSceneStoryText", [stretch(40), txt("", 50, SAND)])], active=False)
+                [obj("CutSceneStoryText", [stretch(40), txt("", 50, SAND, align="MiddleLeft"),
+                                                    {"type": "TypeText"}])], active=False)
     skip = button("SkipCutSceneButton", "SkipCutScene", rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -40), size=(260, 100)),
                   BARK, text="SKIP", text_size=48, active=False)
     toast = obj("PromptMessage", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, -500), size=(900, 120))],
