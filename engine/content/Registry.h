@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -67,26 +68,22 @@ class TypeBuilder {
 
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
-    info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                              FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                            }});
-    return *this;
+    return Push({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                   FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                 }});
   }
   // An enum stored as one of the given names (or its integer value).
   template <class E>
   TypeBuilder& EnumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
-    info_.fields.push_back(
-        {std::move(name), [member, names](Component& c, const nlohmann::json& j, LoadContext&) {
-           static_cast<T&>(c).*member = ReadEnum<E>(j, names);
-         }});
-    return *this;
+    return Push({std::move(name), [member, names](Component& c, const nlohmann::json& j, LoadContext&) {
+                   static_cast<T&>(c).*member = ReadEnum<E>(j, names);
+                 }});
   }
   // A field with its own reader (computed setters, nested records).
   TypeBuilder& Custom(std::string name, std::function<void(T&, const nlohmann::json&, LoadContext&)> read) {
-    info_.fields.push_back({std::move(name), [read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                              read(static_cast<T&>(c), j, ctx);
-                            }});
-    return *this;
+    return Push({std::move(name), [read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                   read(static_cast<T&>(c), j, ctx);
+                 }});
   }
 
   TypeBuilder& Op(std::string name, void (T::*fn)()) {
@@ -113,6 +110,13 @@ class TypeBuilder {
   }
 
  private:
+  // "type" names the component in a scene file; a field of that name could never be set.
+  TypeBuilder& Push(FieldInfo field) {
+    if (field.name == "type")
+      throw std::logic_error(info_.name + ": a field cannot be called \"type\" in scene files");
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
   template <class A, class F>
   TypeBuilder& OpWith(std::string name, ArgKind kind, F fn) {
     info_.operations[std::move(name)] = {kind, [fn](Component& c, const Argument& a) {

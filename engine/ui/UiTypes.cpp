@@ -62,7 +62,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
 
   auto image = registry.Add<Image>("Image");
   image.Field("sprite", &Image::sprite)
-      .EnumField("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+      // "type" names the component in a scene file, so the image's own type is "imageType" there.
+      .EnumField("imageType", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
       .EnumField("fillMethod", &Image::fillMethod,
                  {{"Horizontal", FillMethod::Horizontal},
                   {"Vertical", FillMethod::Vertical},

@@ -1,5 +1,5 @@
 // Scene-file registration of the start-up components: automatic graphics
-// quality and the scene and event actions.
+// quality, the loading screen and the scene and event actions.
 #include "game/startup/StartupTypes.h"
 
 #include "engine/content/Registry.h"
@@ -7,6 +7,7 @@
 #include "game/startup/CustomActions.h"
 #include "game/startup/DebuggerObj.h"
 #include "game/startup/LifeCycleActions.h"
+#include "game/startup/LoadingController.h"
 #include "game/startup/SceneActions.h"
 #include "game/startup/ObjectSwitch.h"
 #include "game/startup/SceneChange.h"
@@ -47,6 +48,16 @@ void RegisterStartupTypes(ComponentRegistry& registry) {
   registry.Add<ObjectSwitch>("ObjectSwitch").Op("SetActive", &ObjectSwitch::SetActive);
   registry.Add<TimeScaleAction>("TimeScaleAction").Op("SetTimeScale", &TimeScaleAction::SetTimeScale);
   registry.Add<DebuggerObj>("DebuggerObj").Op("Print", &DebuggerObj::Print);
+  registry.Add<LoadingController>("LoadingController")
+      .Field("IsCircleLoadingEnable", &LoadingController::IsCircleLoadingEnable)
+      .Field("IsSceneLoader", &LoadingController::IsSceneLoader)
+      .Field("CirlceLoadingPanel", &LoadingController::CirlceLoadingPanel)
+      .Field("BarLoadingPanel", &LoadingController::BarLoadingPanel)
+      .Field("WaiteToLoadScene", &LoadingController::WaiteToLoadScene)
+      .Field("SceneIndex", &LoadingController::SceneIndex)
+      .Field("LoadingSlider", &LoadingController::LoadingSlider)
+      .Field("LoadingPercentageText", &LoadingController::LoadingPercentageText)
+      .Field("percentage", &LoadingController::percentage);
 }
 
 }  // namespace jp

@@ -7,8 +7,7 @@ HUD consistent (one palette, one button style, every button wired to its
 command string). Run it from the repository root after changing the layout:
     python3 scripts/content/gameplay_scene.py
 """
-import json
-import os
+from content_io import write_content
 
 # --- palette (warm savanna) ---
 SAND = "#F4E7C5"
@@ -389,13 +388,7 @@ def world_objects():
 
 
 def main():
-    scene = {"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    out = os.path.join(root, "content", "scenes", "gameplay.json")
-    with open(out, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    print("wrote", out)
+    write_content("scenes/gameplay.json", {"objects": world_objects() + [canvas(), ui_manager(), game_manager()]})
 
 
 if __name__ == "__main__":

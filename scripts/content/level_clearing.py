@@ -6,10 +6,10 @@ rows of thorn bushes hurt the animal that pushes through them.
 
 Run from the repository root: python3 scripts/content/level_clearing.py
 """
-import json
 import math
-import os
 import random
+
+from content_io import write_content
 
 rng = random.Random(11)  # a fixed layout: the file is content, not a roll of the dice
 
@@ -136,12 +136,7 @@ def main():
         kids.append(tree("FarTree%d" % i, math.cos(a) * r, 20 + math.sin(a) * r, rng.uniform(1.0, 1.6),
                          rng.choice(["#61A238", "#7FA83C", "#4F8F2E"])))
     level = {"object": {"name": "Clearing", "components": [{"type": "NavMeshSurface"}], "children": kids}}
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    out = os.path.join(root, "content", "templates", "levels", "clearing.json")
-    with open(out, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
-    print("wrote", out)
+    write_content("templates/levels/clearing.json", level)
 
 
 if __name__ == "__main__":

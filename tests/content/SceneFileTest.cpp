@@ -233,3 +233,18 @@ TEST_F(SceneFileTest, AssetDefaultsAndTypeMismatch) {
 
 }  // namespace
 }  // namespace jp::test
+
+namespace jp::test {
+namespace {
+
+// "type" names the component in a file, so a field of that name could never be
+// read: registering one fails at once instead of being silently unreachable.
+TEST(RegistryTest, AFieldCalledTypeIsRefusedWhenRegistered) {
+  ComponentRegistry registry;
+  auto panel = registry.Add<Panel>("Panel");
+  EXPECT_THROW(panel.Field("type", &Panel::label), std::logic_error);
+  EXPECT_NO_THROW(panel.Field("caption", &Panel::label));
+}
+
+}  // namespace
+}  // namespace jp::test
