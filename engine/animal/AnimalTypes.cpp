@@ -58,7 +58,7 @@ void RegisterAnimalTypes(ComponentRegistry& registry) {
       .Field("damping", &FollowRig::damping)
       .Field("yawSpeed", &FollowRig::yawSpeed)
       .Field("dragDegreesPerPixel", &FollowRig::dragDegreesPerPixel)
-      .Field("dragArea", &FollowRig::dragArea)
+      .Field("dragAreas", &FollowRig::dragAreas)
       .Field("dragRect", &FollowRig::dragRect)
       .Field("avoidWalls", &FollowRig::avoidWalls)
       .Op("Restart", &FollowRig::Restart)

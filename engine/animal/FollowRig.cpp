@@ -49,7 +49,8 @@ glm::vec3 FollowRig::DesiredPosition() const {
 
 void FollowRig::ReadTurnInput(float dt) {
   float turn = 0;
-  if (CameraDragArea* area = dragArea.Get()) turn += area->TakeDelta().x * dragDegreesPerPixel;
+  for (const Ref<CameraDragArea>& ref : dragAreas)
+    if (CameraDragArea* area = ref.Get()) turn += area->TakeDelta().x * dragDegreesPerPixel;
   World& world = GetWorld();
   if (const Input* input = world.GetService<Input>()) {
     const float stick = input->GetGamepadAxis("RightX");
@@ -91,7 +92,8 @@ void FollowRig::OnLateFrame() {
   const float dt = GetWorld().time.DeltaTime();
   if (snap_) {
     yaw_ = YawOf(t->Forward());
-    if (CameraDragArea* area = dragArea.Get()) area->TakeDelta();  // a drag from before the restart is dropped
+    for (const Ref<CameraDragArea>& ref : dragAreas)
+      if (CameraDragArea* area = ref.Get()) area->TakeDelta();  // a drag from before the restart is dropped
   } else {
     ReadTurnInput(dt);
   }

@@ -11,6 +11,8 @@
 // for as long as that camera is on, and the rig is in place when it ends.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -30,7 +32,9 @@ class FollowRig : public Component {
   float damping = 8;              // per second: how fast the camera catches up; 0 = rigid
   float yawSpeed = 150;           // degrees per second at full right stick
   float dragDegreesPerPixel = 0.25f;
-  Ref<CameraDragArea> dragArea;   // UI touch area whose drags turn the camera; may be empty
+  // UI touch areas whose drags turn the camera (the HUD has one, the tutorial layer its
+  // own); areas that are gone are skipped.
+  std::vector<Ref<CameraDragArea>> dragAreas;
   // A screen region (fractions of the window: x, y, width, height, origin
   // bottom-left) where a press no UI element takes starts a drag; zero size: none.
   glm::vec4 dragRect{0};

@@ -26,8 +26,15 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::OnSwitchOff() {
-  // A switched-off widget must not come back looking pressed.
-  if (Image* image = TargetImage()) image->tint = transition == Transition::None ? glm::vec4(1) : normalColor;
+  Image* image = TargetImage();
+  if (!image) return;
+  if (transition == Transition::None) {
+    image->tint = glm::vec4(1);
+    return;
+  }
+  // A widget whose own switch went off while it stays on screen looks disabled; one
+  // that left the screen must not come back looking pressed.
+  image->tint = !Enabled() && GetObject().ActiveInHierarchy() ? disabledColor : normalColor;
 }
 
 }  // namespace jp

@@ -319,8 +319,12 @@ void GameManager::PathOn() {
 }
 
 void GameManager::ButtonsClicked(std::string argu) {
+  ClickFeedback(GetWorld());
+  PerformCommand(argu);
+}
+
+void GameManager::PerformCommand(const std::string& argu) {
   World& world = GetWorld();
-  ClickFeedback(world);
   UiManager* uiPtr = Require(uiManager, *this, "uiManager");
   if (!uiPtr) return;
   UiManager& ui = *uiPtr;

@@ -82,6 +82,9 @@ class GameManager : public Component {
 
   // --- commands and rewards ---
   void ButtonsClicked(std::string argu);
+  // The command table without the click feedback: for a dispatcher that has
+  // already given it and hands a command on (the tutorial's controls).
+  void PerformCommand(const std::string& argu);
   void GiveRewards(std::string reward);
   void SetMusic();
   void SetSound();

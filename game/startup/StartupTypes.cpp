@@ -12,6 +12,7 @@
 #include "game/startup/ObjectSwitch.h"
 #include "game/startup/SceneChange.h"
 #include "game/startup/TimeScaleAction.h"
+#include "game/startup/TriggerActions.h"
 
 namespace jp {
 
@@ -45,6 +46,10 @@ void RegisterStartupTypes(ComponentRegistry& registry) {
                           std::to_string(flags.size()));
         a.ShowLifeCycleEvents = flags;
       });
+  registry.Add<TriggerActions>("TriggerActions")
+      .Field("tagFilter", &TriggerActions::tagFilter)
+      .Field("once", &TriggerActions::once)
+      .Field("OnEnter", &TriggerActions::OnEnter);
   registry.Add<ObjectSwitch>("ObjectSwitch").Op("SetActive", &ObjectSwitch::SetActive);
   registry.Add<TimeScaleAction>("TimeScaleAction").Op("SetTimeScale", &TimeScaleAction::SetTimeScale);
   registry.Add<DebuggerObj>("DebuggerObj").Op("Print", &DebuggerObj::Print);

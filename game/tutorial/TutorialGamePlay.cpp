@@ -1,21 +1,225 @@
-// The gameplay tutorial's steps.
+// The gameplay tutorial's layer and steps.
 #include "game/tutorial/TutorialGamePlay.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Joystick.h"
+#include "game/play/GameManager.h"
+#include "game/play/Switch.h"
+#include "game/play/UiManager.h"
 #include "game/progress/PlayerPrefsManager.h"
 
 namespace jp {
 
+namespace {
+
+template <class C>
+void Enable(const Ref<Object>& object, bool on) {
+  if (Object* o = object.Get())
+    if (C* c = o->GetComponent<C>()) c->SetEnabled(on);
+}
+// The button and the pointer event trigger of a control.
+void EnableControl(const Ref<Object>& object, bool on) {
+  Enable<Button>(object, on);
+  Enable<EventTrigger>(object, on);
+}
+void Show(const Ref<Object>& object, bool on) {
+  if (Object* o = object.Get()) o->SetActive(on);
+}
+// The hand marker of a level-complete button: its second child.
+void ShowHand(const Ref<Object>& button) {
+  if (Object* o = button.Get(); o && o->ChildCount() > 1) o->Child(1)->SetActive(true);
+}
+
+}  // namespace
+
+void TutorialGamePlay::OnCreate() {
+  if (!gameSettings) return;
+  if (gameSettings->IsTutorialCompletedForTestingOnly) TutorialCompeltedForTesting();
+  if (gameSettings->IsAllLevelsCompeletedForTestingOnly)
+    Invoke("AllLevelsCompeltedForTesting", 0.5f, [this] { AllLevelsCompeltedForTesting(); });
+}
+
 bool TutorialGamePlay::IsGameTutorialCompleted() const { return PlayerPrefsManager::IsTutorialCompleted() == 1; }
+
+int TutorialGamePlay::GetTutorialCurrentStep() const { return PlayerPrefsManager::TutorialCurrentStep; }
+
+void TutorialGamePlay::TutorialCompeltedForTesting() {
+  PlayerPrefsManager::SetIsTutorialCompleted(1);
+  if (SettingsStore* store = PlayerPrefsManager::Store()) store->SetInt(PlayerPrefsManager::kIsShowSettingsPanel, 1);
+  PlayerPrefsManager::TutorialCurrentStep = 11;
+}
+
+void TutorialGamePlay::AllLevelsCompeltedForTesting() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) return;
+  PlayerPrefsManager::SetTotalCompletedLevels(static_cast<int>(gm->LevelManager.size()) - 1);
+}
+
+Routine TutorialGamePlay::Initialize(float delay) {
+  co_await WaitSeconds{delay};
+  if (IsGameTutorialCompleted()) {
+    Show(TutorialPanel, false);
+    Show(TutorialTriggers, false);
+    co_return;
+  }
+  Show(TutorialPanel, true);
+  Show(TutorialTriggers, true);
+  for (const Ref<Object>* control : {&PlayerWalkButton, &PlayerRunButton, &PathOffButton, &PathOnButton, &JumpButton,
+                                     &SettingsButton, &AttackButton, &PauseButton, &JoysticMovePanel, &CameraMovePanel})
+    Show(*control, false);
+  Show(JoysticMovePanel, true);  // walking with the joystick comes first
+  ShowStepDescription(0);
+  if (PlayerPrefsManager::TutorialCurrentStep == 10) ActivateStep(10);
+}
 
 void TutorialGamePlay::ActivateStep(int steps) {
   PlayerPrefsManager::TutorialCurrentStep = steps;
-  if (steps == 11) {
-    PlayerPrefsManager::SetIsTutorialCompleted(1);
-    GetLog().Info("Tutorial Completed");
+  // Steps 1 to 5: the control each lesson teaches and its instruction (-1: none).
+  struct Lesson {
+    Ref<Object> TutorialGamePlay::*control;
+    int instruction;
+  };
+  static constexpr Lesson kLessons[] = {{&TutorialGamePlay::PlayerRunButton, 2},
+                                        {&TutorialGamePlay::PathOnButton, 1},
+                                        {&TutorialGamePlay::JumpButton, 3},
+                                        {&TutorialGamePlay::AttackButton, 4},
+                                        {&TutorialGamePlay::CameraMovePanel, -1}};
+  if (steps >= 1 && steps <= 5) {
+    const Lesson& lesson = kLessons[steps - 1];
+    ActivateStepButton((this->*lesson.control).Get());
+    if (lesson.instruction >= 0) ShowStepDescription(lesson.instruction);
+    return;
+  }
+  switch (steps) {
+    case 6:
+      if (GameManager* gm = GameManager::Instance.Get())
+        if (UiManager* ui = gm->uiManager.Get()) {
+          Enable<Button>(ui->levelComplete.NextButton, false);
+          ShowHand(ui->levelComplete.HomeButton);
+        }
+      break;
+    case 10:
+      Show(TutorialPanel, false);
+      Show(TutorialTriggers, false);
+      if (GameManager* gm = GameManager::Instance.Get())
+        if (UiManager* ui = gm->uiManager.Get()) {
+          SetActive(ui->gamePlay.GamePlaypanel, true, *ui, "gamePlay.GamePlaypanel");
+          ShowHand(ui->levelComplete.NextButton);
+          Enable<Button>(ui->levelComplete.HomeButton, false);
+        }
+      break;
+    case 11:
+      PlayerPrefsManager::SetIsTutorialCompleted(1);
+      GetLog().Info("Tutorial Completed");
+      break;
+    default:
+      break;  // the menu's steps, or nothing: only stored
   }
 }
 
-int TutorialGamePlay::GetTutorialCurrentStep() const { return PlayerPrefsManager::TutorialCurrentStep; }
+void TutorialGamePlay::ActivateStepButton(Object* stepbutton) {
+  EnableControl(PlayerWalkButton, false);
+  EnableControl(PlayerRunButton, false);
+  const bool pathOn = GameManager::Instance && GameManager::Instance->IsPathEnable;
+  Enable<Button>(pathOn ? PathOffButton : PathOnButton, false);
+  EnableControl(JumpButton, false);
+  Enable<Button>(SettingsButton, false);
+  EnableControl(AttackButton, false);
+  Enable<Button>(PauseButton, false);
+  Enable<Joystick>(JoysticMovePanel, false);
+  Show(CameraMovePanel, false);
+
+  if (!stepbutton) return;
+  stepbutton->SetActive(true);
+  if (Button* button = stepbutton->GetComponent<Button>()) {
+    button->SetEnabled(true);
+  } else if (Joystick* stick = stepbutton->GetComponent<Joystick>()) {
+    stick->SetEnabled(true);
+  }
+  if (EventTrigger* trigger = stepbutton->GetComponent<EventTrigger>()) trigger->SetEnabled(true);
+}
+
+void TutorialGamePlay::ShowStepDescription(int index) {
+  Show(StepsDescriptionPanel, true);
+  Text* label = StepsDescriptionText.Get();
+  if (!label) return;
+  if (index < 0 || index >= static_cast<int>(StepsInstruciton.size())) {
+    GetLog().WarningOnce("TutorialGamePlay.StepsInstruciton." + std::to_string(index),
+                         "TutorialGamePlay: no instruction " + std::to_string(index) + " in StepsInstruciton");
+    return;
+  }
+  label->SetText(StepsInstruciton[index]);
+}
+
+void TutorialGamePlay::DeActivateHandGestor(Object* gestor) {
+  if (gestor) gestor->SetActive(false);
+  Show(StepsDescriptionPanel, false);
+}
+
+void TutorialGamePlay::DeActivateHandGestorAt(const std::string& path) {
+  Object* gestor = GetWorld().FindObject(path);
+  if (!gestor) GetLog().WarningOnce("TutorialGamePlay.hand." + path, "TutorialGamePlay: no hand marker at " + path);
+  DeActivateHandGestor(gestor);
+}
+
+void TutorialGamePlay::UnlockMovement() {
+  EnableControl(PlayerRunButton, true);
+  EnableControl(PlayerWalkButton, true);
+  Enable<Button>(PathOffButton, true);
+  Enable<Button>(PathOnButton, true);
+  Enable<Joystick>(JoysticMovePanel, true);
+}
+
+void TutorialGamePlay::Forward(const std::string& command) {
+  // The press has had its click already: one press, one click.
+  if (GameManager* gm = GameManager::Instance.Get()) gm->PerformCommand(command);
+}
+
+void TutorialGamePlay::ButtonsClicked(const std::string& argu) {
+  if (argu != "CameraRotate") GameManager::ClickFeedback(GetWorld());
+  if (argu == "LevelDescriptionPlay") {
+    StartInitialize(0);
+  } else if (argu == "PathOn") {
+    Show(PathOnButton, false);
+    Show(PathOffButton, true);
+    Enable<Button>(PathOffButton, true);
+    Enable<Joystick>(JoysticMovePanel, true);
+    EnableControl(PlayerRunButton, true);
+    EnableControl(PlayerWalkButton, true);
+    Forward("PathOn");
+  } else if (argu == "PathOff") {
+    Show(PathOnButton, true);
+    Show(PathOffButton, false);
+    Forward("PathOff");
+  } else if (argu == "PlayerWalk") {
+    Show(PlayerRunButton, true);
+    Show(PlayerWalkButton, false);
+    Forward("PlayerWalk");
+  } else if (argu == "PlayerRun") {
+    Show(PlayerRunButton, false);
+    Show(PlayerWalkButton, true);
+    Forward("PlayerRun");
+    UnlockMovement();
+  } else if (argu == "Jump") {
+    UnlockMovement();
+  } else if (argu == "Attack") {
+    EnableControl(JumpButton, true);
+    UnlockMovement();
+  } else if (argu == "CameraRotate") {
+    EnableControl(JumpButton, true);
+    EnableControl(PlayerRunButton, true);
+    EnableControl(PlayerWalkButton, true);
+    Enable<Button>(PathOffButton, true);
+    Enable<Button>(PathOnButton, true);
+    if (Object* o = JoysticMovePanel.Get())
+      if (Joystick* stick = o->GetComponent<Joystick>(); stick && !stick->Enabled()) stick->SetEnabled(true);
+    if (Object* o = CameraMovePanel.Get(); o && !o->ActiveSelf()) o->SetActive(true);
+    EnableControl(AttackButton, true);
+  }
+}
 
 }  // namespace jp

@@ -76,13 +76,14 @@ def icon(sprite, size=70, color=SAND, pos=(0, 0)):
     return obj("Icon", [rt(size=(size, size), pos=pos), img(color, raycast=False, sprite=sprite)])
 
 
-def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None):
+def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
+           also=None):
     children = []
     if sprite:
         children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
     if text:
         children.append(label(text, text_size))
-    comps = [rect, img(color, radius), {"type": "Button", "onClick": command(cmd)}]
+    comps = [rect, img(color, radius), {"type": "Button", "onClick": command(cmd) + (also or [])}]
     return obj(name, comps, children + (extra or []), active)
 
 
@@ -188,7 +189,7 @@ def panels():
     description = panel("LevelDescriptionPanel", "MISSION", 1100, 640, [
         obj("LevelDescriptionText", [rt(pos=(0, 20), size=(960, 300)), txt("", 48, SAND)]),
         button("LevelDescriptionPlay", "LevelDescriptionPlay", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(420, 130)),
-               LEAF, text="PLAY", text_size=64),
+               LEAF, text="PLAY", text_size=64, also=[tutorial_call("Initialize", 0.0)]),
     ])
     paused = panel("PausedPanel", "PAUSED", 900, 700, [
         button("Resume", "Resume", rt(pos=(0, 90), size=(520, 130)), LEAF, text="RESUME", text_size=56),
@@ -241,8 +242,11 @@ def panels():
             [obj("Coin", [rt(amin=(0, 0.5), pos=(90, 0), size=(100, 100)), img(WHITE, raycast=False, sprite="coin_face")]),
              obj("Text", [rt(pos=(50, 0), size=(300, 120)), txt("90", 80, AMBER, bold=True)])]),
         obj("CashEffect", [rt(pos=(0, 90), size=(10, 10)), {"type": "CashCollectionControll"}]),
-        button("NextButton", "Next", rt(pos=(170, -140), size=(300, 130)), LEAF, text="NEXT", text_size=56),
-        button("HomeButton", "Home", rt(pos=(-170, -140), size=(300, 130)), BARK, text="HOME", text_size=56),
+        # The hand (second child) shows the tutorial's way on.
+        button("NextButton", "Next", rt(pos=(170, -140), size=(300, 130)), LEAF, text="NEXT", text_size=56,
+               extra=[dict(hand(), active=False)]),
+        button("HomeButton", "Home", rt(pos=(-170, -140), size=(300, 130)), BARK, text="HOME", text_size=56,
+               extra=[dict(hand(), active=False)]),
         button("LeaderBoardButton", "ShowLeaderBoardAtLevelComplete",
                rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000", text="race results",
                text_size=34, active=False),
@@ -286,9 +290,115 @@ def panels():
                       button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 30),
                                                                             size=(300, 100)), LEAF, text="OK")],
                      active=False)
-    tutorial = obj("TutorialPanel", [stretch()], [], active=False)
-    return [description, instruction, board_play, story, skip, paused, settings, rate, respawn, task, path_offer,
-            complete, failed, board_done, tutorial, toast, fade]
+    tutorial = tutorial_layer()
+    # The tutorial layer stands where the controls do, under every panel.
+    return [tutorial, description, instruction, board_play, story, skip, paused, settings, rate, respawn, task,
+            path_offer, complete, failed, board_done, toast, fade]
+
+
+TUT = "Tutorial"
+TP = "Canvas/TutorialPanel"
+# The instructions by index: 0 at the start, 1 guide path, 2 run, 3 jump, 4 attack.
+TUTORIAL_STEPS = [
+    "Drag the joystick to walk",
+    "Tap PATH to see the way to the pride",
+    "Tap RUN to run faster",
+    "Tap JUMP to leap",
+    "Tap ATTACK to swipe with your claws",
+]
+
+
+def tutorial_call(op, arg):
+    return {"target": TUT, "component": "TutorialGamePlay", "op": op, "arg": arg}
+
+
+def hand(pos=(55, -45), size=110):
+    """The pointing hand on the control to press next; it bobs to catch the eye."""
+    return obj("Hand", [rt(pos=pos, size=(size, size)), img(WHITE, raycast=False, sprite="hand"),
+                        {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.15, "duration": 0.5,
+                         "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True, "autoplay": True}])
+
+
+def tutorial_button(name, sprite, amin, pos, size, color, caption, calls, with_trigger=False, with_hand=True,
+                    active=True):
+    """A tutorial copy of a control: its presses go to the tutorial (and the game where the tutorial
+    does not forward them); a hand marks it until it is used."""
+    path = TP + "/" + name
+    on_click = calls + ([tutorial_call("DeActivateHandGestor", path + "/Hand")] if with_hand else [])
+    comps = [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
+             {"type": "Button", "onClick": on_click}]
+    if with_trigger:
+        comps.append({"type": "EventTrigger"})
+    kids = [icon(sprite, size=size * 0.5),
+            obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
+                            txt(caption, 30, SAND, bold=True)])]
+    if with_hand:
+        kids.append(hand())
+    return obj(name, comps, kids, active)
+
+
+def tutorial_layer():
+    """The first level's tutorial: its own copies of the controls, shown one lesson at a time."""
+    tut = lambda cmd: [tutorial_call("ButtonsClicked", cmd)]
+    game = lambda cmd: command(cmd)
+    controls = [
+        obj("CameraMovePanel", [rt(amin=(0.35, 0), amax=(1, 0.8), size=(0, 0)), img("#00000000"),
+                                {"type": "CameraDragArea",
+                                 "onPointerDown": tut("CameraRotate") +
+                                                  [tutorial_call("DeActivateHandGestor", TP + "/CameraMovePanel/Gesture")]}],
+            # A hand that swipes sideways above the action buttons, with its hint.
+            [obj("Gesture", [rt(pos=(120, 210), size=(700, 300))], [
+                obj("Hand", [rt(pos=(-80, 40), size=(160, 160)), img(WHITE, raycast=False, sprite="hand"),
+                             {"type": "TweenAnimation", "kind": "LocalMove", "endValue": [160, 0, 0], "relative": True,
+                              "duration": 0.9, "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True,
+                              "autoplay": True}]),
+                obj("Hint", [rt(pos=(0, -90), size=(760, 110)), img(CARD, 55, raycast=False)],
+                    [obj("Text", [stretch(10), txt("Drag here to look around", 46, SAND, bold=True)])])])]),
+        obj("JoysticMovePanel", [rt(amin=(0, 0), pivot=(0, 0), pos=(40, 40), size=(460, 460)),
+                                 img("#00000000"), {"type": "Joystick", "radius": 120,
+                                                    "knob": TP + "/JoysticMovePanel/Base/Knob"}],
+            [obj("Base", [rt(pos=(0, 0), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
+                 [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])]),
+        tutorial_button("PathOnButton", "icon_path", (0.5, 1), (-70, -80), 120, DEEP, "PATH", tut("PathOn")),
+        tutorial_button("PathOffButton", "icon_path", (0.5, 1), (-70, -80), 120, AMBER, "PATH", tut("PathOff"),
+                        with_hand=False, active=False),
+        tutorial_button("JumpButton", "icon_jump", (1, 0), (-160, 190), 190, LEAF, "JUMP",
+                        tut("Jump") + game("PlayerJump"), with_trigger=True),
+        tutorial_button("AttackButton", "icon_attack", (1, 0), (-390, 150), 150, RED, "ATTACK",
+                        tut("Attack") + game("PlayerAttack"), with_trigger=True),
+        tutorial_button("PlayerRunButton", "icon_run", (1, 0), (-370, 380), 130, DEEP, "RUN", tut("PlayerRun"),
+                        with_trigger=True),
+        tutorial_button("PlayerWalkButton", "icon_run", (1, 0), (-370, 380), 130, AMBER, "WALK", tut("PlayerWalk"),
+                        with_trigger=True, with_hand=False, active=False),
+        round_button("PauseButton", "GamePause", "icon_pause", (1, 1), (-165, -75), 100, BARK),
+        round_button("SettingsButton", "Settings", "icon_settings", (1, 1), (-60, -75), 100, BARK),
+        obj("StepsDescriptionPanel", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -190), size=(1000, 120)),
+                                      img(CARD, 60, raycast=False)],
+            [obj("StepsDescriptionText", [stretch(16), txt("", 52, SAND, bold=True)])]),
+    ]
+    return obj("TutorialPanel", [stretch()], controls, active=False)
+
+
+def tutorial_triggers():
+    """Lines across the first level that start each lesson as the animal walks north."""
+    lines = [(1, 5), (2, 10), (3, 21), (4, 25), (5, 34)]
+    return obj("TutorialTriggers", [], [
+        dict(obj("Step%d" % step, [{"type": "BoxCollider", "size": [44, 4, 1.5], "center": [0, 2, 0], "isTrigger": True},
+                                   {"type": "TriggerActions", "OnEnter": [tutorial_call("ActivateStep", step)]}]),
+             position=[0, 0, z]) for step, z in lines], active=False)
+
+
+def tutorial():
+    fields = {"type": "TutorialGamePlay", "gameSettings": "data/game_settings.json",
+              "TutorialPanel": TP, "TutorialTriggers": "TutorialTriggers",
+              "StepsDescriptionPanel": TP + "/StepsDescriptionPanel",
+              "StepsDescriptionText": TP + "/StepsDescriptionPanel/StepsDescriptionText",
+              "JoysticMovePanel": TP + "/JoysticMovePanel", "CameraMovePanel": TP + "/CameraMovePanel",
+              "StepsInstruciton": TUTORIAL_STEPS}
+    for name in ("PauseButton", "PlayerWalkButton", "PlayerRunButton", "PathOnButton", "PathOffButton", "JumpButton",
+                 "AttackButton", "SettingsButton"):
+        fields[name] = TP + "/" + name
+    return obj("Tutorial", [fields])
 
 
 def canvas():
@@ -376,14 +486,14 @@ def world_objects():
         dict(obj("OverviewCamera", [{"type": "Camera", "fieldOfView": 50, "priority": -10}]),
              position=[0, 10, -13], rotation=[24, 0, 0]),
         obj("PlayerCameraRig", [{"type": "FollowRig", "camera": "MainCamera",
-                                 "dragArea": "Canvas/GamePlay/CameraDragArea", "distance": 6.5, "height": 3}]),
+                                 "dragAreas": ["Canvas/GamePlay/CameraDragArea", "Canvas/TutorialPanel/CameraMovePanel"], "distance": 6.5, "height": 3}]),
         obj("CutScenes", [{"type": "CutSceneManager"}]),
         obj("GraphicsQuality", [{"type": "AutoGraphicsSettings"}]),
         obj("LeaderBoard", [{"type": "LeaderBoard",
                              "LeaderBoardGamePlayPanel": "Canvas/LeaderBoardGamePlayPanel",
                              "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}]),
-        obj("Tutorial", [{"type": "TutorialGamePlay", "gameSettings": "data/game_settings.json",
-                          "TutorialPanel": "Canvas/TutorialPanel"}]),
+        tutorial(),
+        tutorial_triggers(),
     ]
 
 

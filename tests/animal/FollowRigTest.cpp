@@ -78,7 +78,7 @@ TEST_F(FollowRigTest, DragsAndTheRightStickTurnIt) {
   auto area = std::make_unique<Object>("CameraMovePanel");
   CameraDragArea& drag = area->AddComponent<CameraDragArea>();
   w.t.world.Attach(std::move(area));
-  rig->dragArea = &drag;
+  rig->dragAreas = {Ref<CameraDragArea>(&drag)};
   rig->dragDegreesPerPixel = 0.5f;
   rig->damping = 0;
   w.t.Step();

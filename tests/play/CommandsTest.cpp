@@ -75,7 +75,14 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
              EXPECT_TRUE(g.IsOn("PlayerCameraRig"));
              EXPECT_TRUE(g.Find("MainCamera")->GetComponent<Camera>()->Enabled());
            }},
-      {.command = "LevelDescriptionPlay", .turnsOff = {C + "LevelDescriptionPanel"}, .play = false, .tutorialDone = false},
+      // A new player gets the tutorial layer with only its joystick instead of the controls.
+      {.command = "LevelDescriptionPlay",
+       .turnsOn = {C + "TutorialPanel"},
+       .turnsOff = {C + "LevelDescriptionPanel", C + "TutorialPanel/AttackButton", C + "TutorialPanel/CameraMovePanel",
+                    C + "TutorialPanel/JumpButton", C + "TutorialPanel/PathOnButton", C + "TutorialPanel/PauseButton",
+                    C + "TutorialPanel/PlayerRunButton", C + "TutorialPanel/SettingsButton"},
+       .play = false,
+       .tutorialDone = false},
       {.command = "GamePause", .turnsOn = {C + "PausedPanel"}, .timeScale = 0},
       {.command = "Resume", .before = {"GamePause"}, .turnsOff = {C + "PausedPanel"}},
       {.command = "Settings", .turnsOn = {C + "SettingsPanel"}},

@@ -35,7 +35,7 @@ bool SendsCommand(const SceneEvent* event, const std::string& command) {
   if (!event) return false;
   for (const EventCall& call : event->Calls()) {
     const std::string* text = std::get_if<std::string>(&call.argument);
-    if (text && *text == command && call.operation == "GameManager.ButtonsClicked") return true;
+    if (text && *text == command && call.operation.ends_with(".ButtonsClicked")) return true;
   }
   return false;
 }

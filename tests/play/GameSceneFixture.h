@@ -40,7 +40,8 @@ class GameScene {
   void StepSeconds(float seconds);
 
   // Presses and releases, a frame apart, the top-most switched-on button or
-  // toggle that sends `command` to ButtonsClicked, as a finger would.
+  // toggle that sends `command` to a command dispatcher (the level controller's or
+  // the tutorial's ButtonsClicked), as a finger would.
   ::testing::AssertionResult Tap(const std::string& command);
   // Hands `command` to the dispatcher directly (commands no button sends).
   void Send(const std::string& command);

@@ -75,6 +75,22 @@ TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
   }
 }
 
+TEST_F(ScenarioTest, ANewPlayerLearnsTheControlsInTheFirstLevelAndIsSentHome) {
+  AppOptions o;
+  o.startScene = 2;
+  o.level = 0;
+  const nlohmann::json dump = Run("tutorial_first_level.txt", o);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_EQ(dump["statics"]["TutorialCurrentStep"], 6);
+  EXPECT_FALSE(dump["store"].contains("TutorialCompleted"));  // not completed: never stored
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel"));
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel/Card/HomeButton/Hand"));
+  EXPECT_FALSE(Active(dump, "Canvas/LevelCompletePanel/Card/NextButton/Hand"));
+  for (const char* hand : {"PlayerRunButton/Hand", "PathOnButton/Hand", "JumpButton/Hand", "AttackButton/Hand",
+                           "CameraMovePanel/Gesture"})
+    EXPECT_FALSE(Active(dump, std::string("Canvas/TutorialPanel/") + hand)) << hand;
+}
+
 TEST_F(ScenarioTest, MenuLevelRestartSettingsHomeAndBack) {
   AppOptions o;
   o.prefs = {{"TutorialCompleted", "int", "1"}};  // the normal controls, with the pause button

@@ -71,6 +71,12 @@ TEST_F(WidgetTest, ButtonTintShowsPressedAndDisabledAndResetsWhenSwitchedOff) {
   EXPECT_EQ(image.tint, button.normalColor);
   button.SetInteractable(false);
   EXPECT_EQ(image.tint, button.disabledColor);
+  button.SetInteractable(true);
+  // Its own switch off while on screen (a locked control): disabled look, no clicks.
+  button.SetEnabled(false);
+  EXPECT_EQ(image.tint, button.disabledColor);
+  button.SetEnabled(true);
+  EXPECT_EQ(image.tint, button.normalColor);
 }
 
 TEST_F(WidgetTest, ToggleClickChangesTheStateThenFiresWithTheNewValue) {
