@@ -1,6 +1,8 @@
 // A frame of the real gameplay scene, headless (no renderer): the level, the
 // player's animal walking, physics, UI layout, tweens and the game's
-// components. Reports heap allocations per steady-state frame (target 0).
+// components; and the same frame with the guide path on (a navigation query and
+// the line's points every frame). Reports heap allocations per steady-state
+// frame (target 0).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +16,7 @@ namespace {
 
 using namespace jp;
 
-void BM_GameplayFrame(benchmark::State& state) {
+void RunGameplayFrames(benchmark::State& state, bool pathOn) {
   const auto dir = std::filesystem::temp_directory_path() / ("jp-bench-game-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   AppOptions o;
@@ -31,7 +33,10 @@ void BM_GameplayFrame(benchmark::State& state) {
   World& world = app.GetWorld();
   constexpr float kDelta = 1.0f / 60.0f;
   for (int i = 0; i < 5; ++i) world.RunFrame(kDelta);
-  if (GameManager* gm = GameManager::Instance.Get()) gm->ButtonsClicked("LevelDescriptionPlay");
+  if (GameManager* gm = GameManager::Instance.Get()) {
+    gm->ButtonsClicked("LevelDescriptionPlay");
+    if (pathOn) gm->ButtonsClicked("PathOn");
+  }
   if (Input* input = world.GetService<Input>()) input->QueueKey("W", true);
   for (int i = 0; i < 120; ++i) world.RunFrame(kDelta);  // walking, camera following, fade done
 
@@ -46,7 +51,11 @@ void BM_GameplayFrame(benchmark::State& state) {
   app.Shutdown();
   std::filesystem::remove_all(dir);
 }
+void BM_GameplayFrame(benchmark::State& state) { RunGameplayFrames(state, false); }
 BENCHMARK(BM_GameplayFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplayFrameWithGuidePath(benchmark::State& state) { RunGameplayFrames(state, true); }
+BENCHMARK(BM_GameplayFrameWithGuidePath)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

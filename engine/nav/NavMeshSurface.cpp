@@ -27,7 +27,9 @@ bool NavMeshSurface::BuildNavMesh() {
     const NavMeshSource* source = SourceOf(o);
     if (!source || (!source->walkable && !source->obstacle)) return;
     for (Collider* c : o.GetComponents<Collider>()) {
-      if (!c->IsLive() || c->IsTrigger()) continue;
+      // A trigger is no ground to stand on, but marked as an obstacle it is a zone
+      // to keep paths out of (a hazard the animal could walk into).
+      if (!c->IsLive() || (c->IsTrigger() && !source->obstacle)) continue;
       vertices.clear();
       indices.clear();
       c->AppendTriangles(vertices, indices);

@@ -2,9 +2,10 @@
 //
 // NavMeshSource marks an object (and its descendants, unless one of them has its own
 // source) whose colliders are walkable ground or obstacles. NavMeshSurface, at its first
-// run, gathers the live, non-trigger colliders of every marked object in the loaded
-// scenes, builds the mesh with its agent settings, and registers it as the world's
-// Navigation service until it is switched off or destroyed.
+// run, gathers the live colliders of every marked object in the loaded scenes (trigger
+// colliders only where they are obstacles: hazard zones that paths keep out of), builds
+// the mesh with its agent settings, and registers it as the world's Navigation service
+// until it is switched off or destroyed.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,7 +18,7 @@ namespace jp {
 class NavMeshSource : public Component {
  public:
   bool walkable = true;   // its colliders are ground the agent may walk on (slope permitting)
-  bool obstacle = false;  // its colliders are holes in the mesh; wins over walkable
+  bool obstacle = false;  // its colliders, triggers included, are holes in the mesh; wins over walkable
 };
 
 class NavMeshSurface : public Component {

@@ -6,6 +6,7 @@
 #include "game/cutscenes/CutSceneController.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/cutscenes/TypeText.h"
+#include "game/guidance/MovePathTexture.h"
 #include "game/guidance/PathDrawScript.h"
 #include "game/guidance/PlayerController.h"
 #include "game/leaderboard/LeaderBoard.h"
@@ -174,7 +175,12 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
       .Field("LeaderBoardGamePlayPanel", &LeaderBoard::LeaderBoardGamePlayPanel)
       .Field("LeaderBoardLevelCompletePanel", &LeaderBoard::LeaderBoardLevelCompletePanel);
   registry.Add<PlayerController>("PlayerController").Field("PathDirectionStartPos", &PlayerController::PathDirectionStartPos);
-  registry.Add<PathDrawScript>("PathDrawScript");
+  registry.Add<PathDrawScript>("PathDrawScript")
+      .Field("PathDirectionStartPos", &PathDrawScript::PathDirectionStartPos)
+      .Field("PathHeightOffset", &PathDrawScript::PathHeightOffset)
+      .Op("Initialize", ArgKind::Float,
+          [](PathDrawScript& p, const Argument& a) { p.StartRoutine(p.Initialize(ArgAs<float>(a))); });
+  registry.Add<MovePathTexture>("MovePathTexture").Field("scrollSpeed", &MovePathTexture::scrollSpeed);
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);

@@ -13,6 +13,10 @@ from content_io import write_content
 
 rng = random.Random(11)  # a fixed layout: the file is content, not a roll of the dice
 
+# Marks an object's colliders as holes in the navigation mesh, so the guide path
+# goes round trees, rocks, walls and thorns.
+OBSTACLE = {"type": "NavMeshSource", "walkable": False, "obstacle": True}
+
 
 def mesh(shape, color, texture=None, flat=False, blob=0, **extra):
     c = {"type": "MeshRenderer", "shape": shape, "color": color}
@@ -37,7 +41,8 @@ def part(name, pos, scale, comp, rot=None):
 def tree(name, x, z, size=1.0, canopy="#61A238"):
     h = 2.6 * size
     return {"name": name, "position": [x, 0, z], "rotation": [0, rng.uniform(0, 360), 0],
-            "components": [{"type": "CapsuleCollider", "radius": 0.35 * size, "height": h + 0.4, "center": [0, h / 2, 0]}],
+            "components": [{"type": "CapsuleCollider", "radius": 0.35 * size, "height": h + 0.4, "center": [0, h / 2, 0]},
+                           OBSTACLE],
             "children": [
                 part("Trunk", (0, h / 2, 0), (0.5 * size, h, 0.5 * size),
                      mesh("Cylinder", "#8C6140", "bark", blob=3.5 * size)),
@@ -50,7 +55,7 @@ def tree(name, x, z, size=1.0, canopy="#61A238"):
 
 def baobab(name, x, z):
     return {"name": name, "position": [x, 0, z],
-            "components": [{"type": "CapsuleCollider", "radius": 1.3, "height": 6, "center": [0, 3, 0]}],
+            "components": [{"type": "CapsuleCollider", "radius": 1.3, "height": 6, "center": [0, 3, 0]}, OBSTACLE],
             "children": [
                 part("Trunk", (0, 2.4, 0), (2.6, 4.8, 2.6), mesh("Cylinder", "#9B7653", "bark", blob=7)),
                 part("Crown", (0, 5.4, 0), (7.5, 2.0, 7.5), mesh("Icosphere", "#7FA83C", "leaves", flat=True)),
@@ -61,7 +66,7 @@ def baobab(name, x, z):
 
 def rock(name, x, z, s=1.0):
     return {"name": name, "position": [x, 0, z], "rotation": [0, rng.uniform(0, 360), 0],
-            "components": [{"type": "SphereCollider", "radius": 0.9 * s, "center": [0, 0.18 * s, 0]}],
+            "components": [{"type": "SphereCollider", "radius": 0.9 * s, "center": [0, 0.18 * s, 0]}, OBSTACLE],
             "children": [part("Stone", (0, 0.36 * s, 0), (1.56 * s, 0.96 * s, 1.2 * s),
                               mesh("Icosphere", "#9E9485", "rock", flat=True, blob=1.9 * s), rot=(0, 0, 8))]}
 
@@ -80,7 +85,7 @@ def thorn_bush(name, x, z, width=3.0):
                            mesh("Cone", "#E9D8A6"), rot=(math.degrees(math.sin(a)) * 0.6, 0, -math.degrees(math.cos(a)) * 0.6)))
     return {"name": name, "position": [x, 0, z],
             "components": [{"type": "BoxCollider", "size": [width, 1.4, 1.4], "center": [0, 0.7, 0], "isTrigger": True},
-                           {"type": "ThornBush", "damage": 20, "interval": 0.75}],
+                           {"type": "ThornBush", "damage": 20, "interval": 0.75}, OBSTACLE],
             "children": [
                 part("Leaves", (-width * 0.22, 0.6, 0), (width * 0.6, 1.2, 1.3), mesh("Icosphere", "#3F5F28", "leaves", flat=True, blob=width)),
                 part("Leaves2", (width * 0.22, 0.55, 0.05), (width * 0.55, 1.1, 1.2), mesh("Icosphere", "#4A6B2C", "leaves", flat=True)),
@@ -96,12 +101,23 @@ def resting(name, template, x, z, yaw, state):
 
 def wall(name, x, z, sx, sz):
     return {"name": name, "position": [x, 0, z],
-            "components": [{"type": "BoxCollider", "size": [sx, 4, sz], "center": [0, 2, 0]}]}
+            "components": [{"type": "BoxCollider", "size": [sx, 4, sz], "center": [0, 2, 0]}, OBSTACLE]}
+
+
+def guide_path():
+    """The guide path's line: the first child of a target's PathDrawScript. Its
+    points are written in world space every frame while the path is on; it starts
+    switched off and the path switches it."""
+    return {"name": "Path", "active": False,
+            "components": [{"type": "LineRenderer", "width": 1.1, "alignment": "Ground", "textureMode": "Tile",
+                            "texture": "path_stripes", "tiling": [0.5, 1], "color": "#FF8A1F"},
+                           {"type": "MovePathTexture"}]}
 
 
 def main():
     kids = [
-        {"name": "Ground", "components": [{"type": "Terrain", "size": [160, 160], "flatRadius": 40, "height": 3.5, "seed": 21}],
+        # Flat out past the goal, so that the pride and the guide path's end lie on the ground.
+        {"name": "Ground", "components": [{"type": "Terrain", "size": [160, 160], "flatRadius": 50, "height": 3.5, "seed": 21}],
          "children": [{"name": "Floor", "components": [{"type": "BoxCollider", "size": [90, 1, 90], "center": [0, -0.5, 0]},
                                                        {"type": "NavMeshSource", "walkable": True}]}]},
         wall("EdgeW", -22, 20, 1, 70), wall("EdgeE", 22, 20, 1, 70), wall("EdgeS", 0, -12, 44, 1), wall("EdgeN", 0, 56, 44, 1),
@@ -110,7 +126,7 @@ def main():
         {"name": "Goal", "position": [0, 0, 43],
          "components": [{"type": "BoxCollider", "size": [9, 3, 5], "center": [0, 1.5, 0], "isTrigger": True},
                         {"type": "LevelGoal", "Waite": 1.0}, {"type": "PathDrawScript"}],
-         "children": [part("Marker", (0, 0.02, 0), (6, 0.04, 3.2), mesh("Cylinder", "#F2C14E8C", unlit=True, blend="Transparent"))]},
+         "children": [guide_path(), part("Marker", (0, 0.02, 0), (6, 0.04, 3.2), mesh("Cylinder", "#F2C14E8C", unlit=True, blend="Transparent"))]},
         resting("ElderLion", "elder_lion", -2.5, 47, 160, "Sit"),
         resting("Lioness", "lioness", 3.5, 45.5, 210, "Sleep"),
         resting("Cub", "cub", 0.5, 46, 180, "Idle2"),
@@ -135,7 +151,8 @@ def main():
         r = rng.uniform(30, 50)
         kids.append(tree("FarTree%d" % i, math.cos(a) * r, 20 + math.sin(a) * r, rng.uniform(1.0, 1.6),
                          rng.choice(["#61A238", "#7FA83C", "#4F8F2E"])))
-    level = {"object": {"name": "Clearing", "components": [{"type": "NavMeshSurface"}], "children": kids}}
+    # Fine height cells: the mesh lies within 2 cm of the ground, and so does the guide path on it.
+    level = {"object": {"name": "Clearing", "components": [{"type": "NavMeshSurface", "cellHeight": 0.02}], "children": kids}}
     write_content("templates/levels/clearing.json", level)
 
 

@@ -193,6 +193,16 @@ TEST_F(NavSurfaceTest, BuildsAtFirstRunFromMarkedCollidersAndServesPaths) {
   EXPECT_EQ(t.world.GetService<Navigation>(), service);
 }
 
+TEST_F(NavSurfaceTest, ATriggerZoneMarkedAsAnObstacleIsAHolePathsGoRound) {
+  Add("Ground", {0, -0.5f, 0}, {40, 1, 40}, true, false);
+  Add("Thorns", {0, 0.7f, 0}, {6, 1.4f, 6}, false, true, true);  // hurts, but does not stop the animal
+  t.world.CreateObject("Navigation").AddComponent<NavMeshSurface>();
+  t.Step();
+  ASSERT_NE(t.world.GetService<Navigation>(), nullptr);
+  EXPECT_EQ(t.world.GetService<Navigation>()->CalculatePath({-10, 0, 1}, {10, 0, 1}, corners), PathStatus::Complete);
+  EXPECT_THAT(corners, SizeIs(4));
+}
+
 TEST_F(NavSurfaceTest, ChildrenOfAMarkedObjectCountUnlessTheyHaveTheirOwnSource) {
   BoxCollider& ground = Add("Level", {0, -0.5f, 0}, {40, 1, 40}, true, false);
   Object& rock = t.world.CreateObject("Rock", &ground.GetObject());
