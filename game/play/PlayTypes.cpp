@@ -6,8 +6,10 @@
 #include "game/cutscenes/CutSceneController.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/cutscenes/TypeText.h"
+#include "game/guidance/AnimationsOnly.h"
 #include "game/guidance/MovePathTexture.h"
 #include "game/guidance/PathDrawScript.h"
+#include "game/guidance/PlayerSpawnPosition.h"
 #include "game/guidance/PlayerController.h"
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/missions/FoodHuntManager.h"
@@ -128,6 +130,14 @@ void RegisterGameManager(ComponentRegistry& registry) {
       .Op("IsActivatePlayerCamera", &GameManager::IsActivatePlayerCamera);
 }
 
+// The fields every animation-only actor shares; the base's member spelled out for deduction.
+template <class T>
+TypeBuilder<T> AnimationOnlyFields(TypeBuilder<T> type) {
+  type.Field("AnimationInitalPlayDelay", static_cast<float T::*>(&AnimationOnlyActor::AnimationInitalPlayDelay))
+      .EnumField("SelectedAnimation", &T::SelectedAnimation, T::Names());
+  return type;
+}
+
 }  // namespace
 
 void RegisterPlayTypes(ComponentRegistry& registry) {
@@ -181,6 +191,12 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
       .Op("Initialize", ArgKind::Float,
           [](PathDrawScript& p, const Argument& a) { p.StartRoutine(p.Initialize(ArgAs<float>(a))); });
   registry.Add<MovePathTexture>("MovePathTexture").Field("scrollSpeed", &MovePathTexture::scrollSpeed);
+  AnimationOnlyFields(registry.Add<AnimationsOnly>("AnimationsOnly"))
+      .Op("AimationChanged", &AnimationsOnly::AimationChanged);
+  AnimationOnlyFields(registry.Add<ElderLionAnimations>("ElderLionAnimations"))
+      .Op("PlayStandAimation", &ElderLionAnimations::PlayStandAimation);
+  registry.Add<PlayerSpawnPosition>("PlayerSpawnPosition")
+      .Op("SetPlayerSpawnPosition", &PlayerSpawnPosition::SetPlayerSpawnPosition);
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);

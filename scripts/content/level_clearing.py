@@ -93,9 +93,11 @@ def thorn_bush(name, x, z, width=3.0):
             ] + spikes}
 
 
-def resting(name, template, x, z, yaw, state):
+def resting(name, template, x, z, yaw, state, actor="AnimationsOnly"):
+    """A pride animal that only plays animations: `state` from the start, a second one on cue."""
     return {"name": name, "position": [x, 0, z], "rotation": [0, yaw, 0],
-            "components": [{"type": "Animator", "defaultState": state}],
+            "components": [{"type": "Animator", "defaultState": state},
+                           {"type": actor, "SelectedAnimation": state}],
             "children": [{"template": "templates/animals/models/%s.json" % template, "name": "Model"}]}
 
 
@@ -125,9 +127,13 @@ def main():
         baobab("Baobab", 2, 48),
         {"name": "Goal", "position": [0, 0, 43],
          "components": [{"type": "BoxCollider", "size": [9, 3, 5], "center": [0, 1.5, 0], "isTrigger": True},
-                        {"type": "LevelGoal", "Waite": 1.0}, {"type": "PathDrawScript"}],
+                        {"type": "LevelGoal", "Waite": 1.0}, {"type": "PathDrawScript"},
+                        # The pride greets the player: the elder lion stands up and the cub roars.
+                        {"type": "TriggerActions", "OnEnter": [
+                            {"target": "Clearing/ElderLion", "component": "ElderLionAnimations", "op": "PlayStandAimation"},
+                            {"target": "Clearing/Cub", "component": "AnimationsOnly", "op": "AimationChanged"}]}],
          "children": [guide_path(), part("Marker", (0, 0.02, 0), (6, 0.04, 3.2), mesh("Cylinder", "#F2C14E8C", unlit=True, blend="Transparent"))]},
-        resting("ElderLion", "elder_lion", -2.5, 47, 160, "Sit"),
+        resting("ElderLion", "elder_lion", -2.5, 47, 160, "Sit", actor="ElderLionAnimations"),
         resting("Lioness", "lioness", 3.5, 45.5, 210, "Sleep"),
         resting("Cub", "cub", 0.5, 46, 180, "Idle2"),
     ]
