@@ -17,7 +17,9 @@
 #include "game/missions/ThornBush.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
+#include "game/rewards/AutoAdController.h"
 #include "game/rewards/CashCollectionControll.h"
+#include "game/rewards/PopUpManager.h"
 #include "game/tutorial/TutorialGamePlay.h"
 
 namespace jp {
@@ -201,6 +203,24 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
   registry.Add<CashCollectionControll>("CashCollectionControll").Field("totalCash", &CashCollectionControll::totalCash);
+  registry.Add<AutoAdController>("AutoAdController")
+      .Field("AdSpawnTime", &AutoAdController::AdSpawnTime)
+      .Field("IsShowPercentage", &AutoAdController::IsShowPercentage)
+      .Field("AutoAdPanel", &AutoAdController::AutoAdPanel)
+      .Field("TimerText", &AutoAdController::TimerText)
+      .Field("FillPercentageText", &AutoAdController::FillPercentageText)
+      .Field("AdFiller", &AutoAdController::AdFiller)
+      .Field("AlarmBG", &AutoAdController::AlarmBG)
+      .Field("IgnorePanels", &AutoAdController::IgnorePanels)
+      .Op("Initialize", &AutoAdController::Initialize)
+      .Op("Reset", &AutoAdController::Reset);
+  registry.Add<PopUpManager>("PopUpManager")
+      .Field("PathAdPopUp", &PopUpManager::PathAdPopUp)
+      .Field("CoinsAdPopUp", &PopUpManager::CoinsAdPopUp)
+      .Op("ShowPathBtnFn", &PopUpManager::ShowPathBtnFn)
+      .Op("YesBtnfn", &PopUpManager::YesBtnfn)
+      .Op("NoBtnfn", &PopUpManager::NoBtnfn)
+      .Op("Collide", &PopUpManager::Collide);
 }
 
 }  // namespace jp

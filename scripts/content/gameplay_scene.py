@@ -77,13 +77,13 @@ def icon(sprite, size=70, color=SAND, pos=(0, 0)):
 
 
 def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
-           also=None):
+           also=None, first=None):
     children = []
     if sprite:
         children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
     if text:
         children.append(label(text, text_size))
-    comps = [rect, img(color, radius), {"type": "Button", "onClick": command(cmd) + (also or [])}]
+    comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + command(cmd) + (also or [])}]
     return obj(name, comps, children + (extra or []), active)
 
 
@@ -180,7 +180,26 @@ def hud():
         round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-370, 380), 130, AMBER, active=False,
                      caption="WALK"),
     ]
-    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions, active=False)
+    B = P + "/AutoAdPanel"
+    # The break countdown: a pill at the bottom centre whose red alarm pulses in the last ten seconds.
+    countdown = obj("AutoAdPanel", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(420, 96))], [
+        obj("AlarmBG", [stretch(-5), img("#FF0000", 53, raycast=False),
+                        {"type": "TweenAnimation", "kind": "Fade", "endValue": 0.15, "duration": 0.5, "ease": "InOutSine",
+                         "loops": -1, "loopType": "Yoyo", "id": "Fade", "autoplay": False},
+                        {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.08, "duration": 0.5, "ease": "InOutSine",
+                         "loops": -1, "loopType": "Yoyo", "id": "ScaleUp", "autoplay": False}]),
+        obj("Back", [stretch(), img(BARK + "E8", 48, raycast=False)]),
+        obj("Title", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(30, 12), size=(200, 50)),
+                      txt("BREAK IN", 34, SAND, "MiddleLeft", bold=True)]),
+        obj("TimerText", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-30, 12), size=(160, 56)),
+                          txt("2:00", 46, AMBER, "MiddleRight", bold=True)]),
+        obj("Track", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(360, 14)), img(DEEP, 7, raycast=False)]),
+        obj("AdFiller", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(360, 14)),
+                         img(AMBER, 7, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
+        obj("FillPercentageText", [rt(amin=(0.5, 1), pivot=(0.5, 0), pos=(0, 6), size=(200, 44)),
+                                   txt("100 %", 32, SAND, bold=True)], active=False),
+    ], active=False)
+    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions + [countdown], active=False)
     return gameplay
 
 
@@ -189,7 +208,8 @@ def panels():
     description = panel("LevelDescriptionPanel", "MISSION", 1100, 640, [
         obj("LevelDescriptionText", [rt(pos=(0, 20), size=(960, 300)), txt("", 48, SAND)]),
         button("LevelDescriptionPlay", "LevelDescriptionPlay", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(420, 130)),
-               LEAF, text="PLAY", text_size=64, also=[tutorial_call("Initialize", 0.0)]),
+               LEAF, text="PLAY", text_size=64, also=[tutorial_call("Initialize", 0.0),
+                                                    {"target": "AutoAd", "component": "AutoAdController", "op": "Reset"}]),
     ])
     paused = panel("PausedPanel", "PAUSED", 900, 700, [
         button("Resume", "Resume", rt(pos=(0, 90), size=(520, 130)), LEAF, text="RESUME", text_size=56),
@@ -233,9 +253,11 @@ def panels():
     ])
     path_offer = panel("PathAdpanel", "LOST?", 900, 560, [
         obj("Hint", [rt(pos=(0, 50), size=(780, 120)), txt("Show a glowing path to your goal.", 46, SAND)]),
-        button("StartPathAd", "StartPathAd", rt(pos=(-180, -130), size=(320, 120)), LEAF, text="SHOW", text_size=48),
+        # The offer is taken first, so that the path switch that follows has the last word on the buttons.
+        button("StartPathAd", "StartPathAd", rt(pos=(-180, -130), size=(320, 120)), LEAF, text="SHOW", text_size=48,
+               first=[{"target": "PopUps", "component": "PopUpManager", "op": "YesBtnfn"}]),
         button("ClosePathAdsPanel", "ClosePathAdsPanel", rt(pos=(180, -130), size=(320, 120)), BARK, text="NO",
-               text_size=48),
+               text_size=48, also=[{"target": "PopUps", "component": "PopUpManager", "op": "NoBtnfn"}]),
     ])
     complete = panel("LevelCompletePanel", "LEVEL COMPLETE", 1100, 720, [
         obj("Reward", [rt(pos=(0, 90), size=(520, 140)), img(BARK, 60, raycast=False)],
@@ -494,6 +516,18 @@ def world_objects():
                              "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}]),
         tutorial(),
         tutorial_triggers(),
+        obj("PopUps", [{"type": "PopUpManager"}]),
+        obj("AutoAd", [{"type": "AutoAdController", "AdSpawnTime": 120, "IsShowPercentage": False,
+                        "AutoAdPanel": "Canvas/GamePlay/AutoAdPanel",
+                        "TimerText": "Canvas/GamePlay/AutoAdPanel/TimerText",
+                        "FillPercentageText": "Canvas/GamePlay/AutoAdPanel/FillPercentageText",
+                        "AdFiller": "Canvas/GamePlay/AutoAdPanel/AdFiller",
+                        "AlarmBG": "Canvas/GamePlay/AutoAdPanel/AlarmBG",
+                        # A break waits while the player is in a panel.
+                        "IgnorePanels": ["Canvas/" + p for p in (
+                            "LevelDescriptionPanel", "PausedPanel", "SettingsPanel", "RateUsPanel", "RespawnPanel",
+                            "TaskCompleteRewardPanel", "PathAdpanel", "LevelCompletePanel", "LevelFailedPanel",
+                            "CutSceneStoryPanel")]}]),
     ]
 
 

@@ -60,13 +60,13 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
   };
   const CommandCase cases[] = {
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {G.substr(0, G.size() - 1), C + "LeaderBoardGamePlayPanel"},
+       .turnsOn = {G.substr(0, G.size() - 1), C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .prepare = EnableRaceBoard,
        .check = [](GameScene& g) { EXPECT_TRUE(g.Gm().IsLevelStart); }},
       {.command = "LevelDescriptionPlay",  // the race board as the game ships: off
-       .turnsOn = {G.substr(0, G.size() - 1)},
+       .turnsOn = {G.substr(0, G.size() - 1), G + "AutoAdPanel"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .check =
@@ -77,7 +77,7 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
            }},
       // A new player gets the tutorial layer with only its joystick instead of the controls.
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {C + "TutorialPanel"},
+       .turnsOn = {C + "TutorialPanel", G + "AutoAdPanel"},
        .turnsOff = {C + "LevelDescriptionPanel", C + "TutorialPanel/AttackButton", C + "TutorialPanel/CameraMovePanel",
                     C + "TutorialPanel/JumpButton", C + "TutorialPanel/PathOnButton", C + "TutorialPanel/PauseButton",
                     C + "TutorialPanel/PlayerRunButton", C + "TutorialPanel/SettingsButton"},
