@@ -161,7 +161,10 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
-  registry.Add<CashCollectionControll>("CashCollectionControll").Field("totalCash", &CashCollectionControll::totalCash);
+  registry.Add<CashCollectionControll>("CashCollectionControll")
+      .Field("totalCash", &CashCollectionControll::totalCash)
+      .Field("StartingPosition", &CashCollectionControll::StartingPosition)
+      .Field("TargetPosition", &CashCollectionControll::TargetPosition);
 }
 
 }  // namespace jp
