@@ -114,8 +114,15 @@ struct Slot {
 using namespace tween_detail;
 
 struct Tweens::Chunk {
+  // Room for a few timeline items in every slot up front: which slot a new
+  // sequence gets depends on the order tweens ended in, so capacity kept from
+  // an earlier use would leave a steady frame allocating now and then.
+  static constexpr std::size_t kItemsReserved = 4;
   Chunk() {
-    for (std::uint32_t i = 0; i < kChunkSize; ++i) slots[i].cold = &colds[i];
+    for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+      slots[i].cold = &colds[i];
+      colds[i].items.reserve(kItemsReserved);
+    }
   }
   Slot slots[kChunkSize];
   Cold colds[kChunkSize];

@@ -167,37 +167,55 @@ void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& pa
   if (!o.ActiveInHierarchy()) return;
   RectTransform* rt = Find<RectTransform>(o);
   if (!rt) return;
+  const glm::mat4 world = Place(o, *rt, parentRect, parentWorld);
+  AddDrawItems(o, *rt, sortOrder);
+  for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), rt->localRect_, world, sortOrder);
+}
 
+glm::mat4 UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, const glm::mat4& parentWorld) {
   const glm::vec2 parentSize = parentRect.Size();
-  const glm::vec2 aMin = parentRect.min + rt->anchorMin * parentSize;
-  const glm::vec2 aMax = parentRect.min + rt->anchorMax * parentSize;
-  const glm::vec2 size = (aMax - aMin) + rt->sizeDelta;
-  const glm::vec2 reference = aMin + (aMax - aMin) * rt->pivot;
+  const glm::vec2 aMin = parentRect.min + rt.anchorMin * parentSize;
+  const glm::vec2 aMax = parentRect.min + rt.anchorMax * parentSize;
+  const glm::vec2 size = (aMax - aMin) + rt.sizeDelta;
+  const glm::vec2 reference = aMin + (aMax - aMin) * rt.pivot;
 
   // Whoever changed the position last wins: anchoredPosition written since the
   // last layout, else the object moved by a tween or game code, else nothing
   // changed and the anchors (which may have moved with the window) decide.
   const glm::vec3 local = o.LocalPosition();
   const glm::vec2 localXY{local.x, local.y};
-  if (rt->laidOut_ && rt->anchoredPosition == rt->lastAnchored_ && localXY != rt->lastLocal_)
-    rt->anchoredPosition = localXY - reference;
-  const glm::vec2 placed = reference + rt->anchoredPosition;
+  if (rt.laidOut_ && rt.anchoredPosition == rt.lastAnchored_ && localXY != rt.lastLocal_)
+    rt.anchoredPosition = localXY - reference;
+  const glm::vec2 placed = reference + rt.anchoredPosition;
   o.SetLocalPosition({placed.x, placed.y, local.z});
-  rt->lastLocal_ = placed;
-  rt->lastAnchored_ = rt->anchoredPosition;
+  rt.lastLocal_ = placed;
+  rt.lastAnchored_ = rt.anchoredPosition;
 
-  rt->localRect_ = {-rt->pivot * size, (glm::vec2(1) - rt->pivot) * size};
+  rt.localRect_ = {-rt.pivot * size, (glm::vec2(1) - rt.pivot) * size};
   const glm::mat4 world = parentWorld * o.LocalMatrix();
-  const Rect& r = rt->localRect_;
+  const Rect& r = rt.localRect_;
   const glm::vec2 local4[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
-  for (std::size_t i = 0; i < 4; ++i) rt->corners_[i] = glm::vec2(world * glm::vec4(local4[i], 0, 1));
-  rt->screenRect_.min = glm::min(glm::min(rt->corners_[0], rt->corners_[1]), glm::min(rt->corners_[2], rt->corners_[3]));
-  rt->screenRect_.max = glm::max(glm::max(rt->corners_[0], rt->corners_[1]), glm::max(rt->corners_[2], rt->corners_[3]));
-  rt->screenScale_ = glm::length(glm::vec3(world[0]));
-  rt->laidOut_ = true;
+  for (std::size_t i = 0; i < 4; ++i) rt.corners_[i] = glm::vec2(world * glm::vec4(local4[i], 0, 1));
+  rt.screenRect_.min = glm::min(glm::min(rt.corners_[0], rt.corners_[1]), glm::min(rt.corners_[2], rt.corners_[3]));
+  rt.screenRect_.max = glm::max(glm::max(rt.corners_[0], rt.corners_[1]), glm::max(rt.corners_[2], rt.corners_[3]));
+  rt.screenScale_ = glm::length(glm::vec3(world[0]));
+  rt.laidOut_ = true;
+  return world;
+}
 
-  AddDrawItems(o, *rt, sortOrder);
-  for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), rt->localRect_, world, sortOrder);
+bool UiSystem::LayOutElement(World& world, Object& element) {
+  RectTransform* rt = Find<RectTransform>(element);
+  if (!rt) return false;
+  Object* parent = element.Parent();
+  if (!parent || Find<Canvas>(element)) {
+    // A canvas's own rect comes from the window: a full layout places it.
+    if (!rt->laidOut_) UpdateLayout(world);
+    return rt->laidOut_;
+  }
+  if (!LayOutElement(world, *parent)) return false;
+  const RectTransform* above = Find<RectTransform>(*parent);
+  Place(element, *rt, above->localRect_, parent->WorldMatrix());
+  return true;
 }
 
 bool UiSystem::HitTree(Object& o, glm::vec2 point, UiHit& hit) const {

@@ -68,6 +68,12 @@ class UiSystem : public System, public PointerHandler {
   // call it after building UI in code to read rects at once. Allocates nothing
   // in steady state.
   void UpdateLayout(World& world);
+  // Lays out one element and the rects above it up to its canvas, whether they
+  // are switched on or not, so that a point on a panel never shown yet (a
+  // landing marker on a hidden HUD) reads its true place before it shows. Draws
+  // nothing. False when the element or an ancestor has no RectTransform, or its
+  // canvas has never been laid out. Allocates nothing.
+  bool LayOutElement(World& world, Object& element);
 
   // The element under a window point, as a press there would find it. Uses the
   // last layout.
@@ -109,6 +115,8 @@ class UiSystem : public System, public PointerHandler {
   };
   void SortCanvases();
   void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder);
+  // Places one element in its parent's rect; returns its world matrix.
+  static glm::mat4 Place(Object& object, RectTransform& rect, const Rect& parentRect, const glm::mat4& parentWorld);
   void AddDrawItems(Object& object, const RectTransform& rect, int sortOrder);
   bool HitTree(Object& object, glm::vec2 point, UiHit& hit) const;
   void DropGoneHolds();

@@ -202,7 +202,10 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
-  registry.Add<CashCollectionControll>("CashCollectionControll").Field("totalCash", &CashCollectionControll::totalCash);
+  registry.Add<CashCollectionControll>("CashCollectionControll")
+      .Field("totalCash", &CashCollectionControll::totalCash)
+      .Field("StartingPosition", &CashCollectionControll::StartingPosition)
+      .Field("TargetPosition", &CashCollectionControll::TargetPosition);
   registry.Add<AutoAdController>("AutoAdController")
       .Field("AdSpawnTime", &AutoAdController::AdSpawnTime)
       .Field("IsShowPercentage", &AutoAdController::IsShowPercentage)

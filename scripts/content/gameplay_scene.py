@@ -7,6 +7,8 @@ HUD consistent (one palette, one button style, every button wired to its
 command string). Run it from the repository root after changing the layout:
     python3 scripts/content/gameplay_scene.py
 """
+import math
+
 from content_io import write_content
 
 # --- palette (warm savanna) ---
@@ -203,6 +205,30 @@ def hud():
     return gameplay
 
 
+# --- the flying-cash payout ---
+CASH_PIECES = 10
+CASH_PIECE_SIZE = 58
+
+
+def cash_effect(name, start, ring, pos, extra=None):
+    """A cash payout: its children are the coins, laid out on an ellipse (`ring`:
+    the two radii) around the effect's own point; they burst out of `start` and
+    fly to the cash counter. The first coin sits at the top and the rest follow
+    clockwise, so the coins leave the ring in a sweep."""
+    rx, ry = ring
+    pieces = []
+    for i in range(CASH_PIECES):
+        a = math.pi / 2 - 2 * math.pi * i / CASH_PIECES
+        pieces.append(obj("Cash%d" % i, [rt(pos=(round(rx * math.cos(a)), round(ry * math.sin(a))),
+                                            size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)),
+                                         img(WHITE, raycast=False, sprite="coin_face")], active=False))
+    comps = [rt(pos=pos, size=(10, 10)),
+             {"type": "CashCollectionControll", "StartingPosition": start,
+              "TargetPosition": "Canvas/GamePlay/CashCounter/CashTarget"},
+             {"type": "AudioSource", "clip": "Coin", "volume": 0.8}] + (extra or [])
+    return obj(name, comps, pieces, active=False)
+
+
 def panels():
     C = "Canvas"
     description = panel("LevelDescriptionPanel", "MISSION", 1100, 640, [
@@ -249,7 +275,9 @@ def panels():
                text_size=52),
         button("TaskCompleteCross", "CloseTaskRewardPanel", rt(amin=(1, 1), pivot=(0.5, 0.5), pos=(-20, -20), size=(100, 100)),
                RED, sprite="icon_close", radius=50),
-        obj("TaskRewarad", [rt(pos=(0, -120), size=(10, 10))], active=False),
+        # Switched on by the reward: coins burst out of the reward button and fly to the counter.
+        obj("StartingPosition", [rt(pos=(0, -120), size=(10, 10))]),
+        cash_effect("TaskRewarad", C + "/TaskCompleteRewardPanel/Card/StartingPosition", ring=(300, 118), pos=(0, -120)),
     ])
     path_offer = panel("PathAdpanel", "LOST?", 900, 560, [
         obj("Hint", [rt(pos=(0, 50), size=(780, 120)), txt("Show a glowing path to your goal.", 46, SAND)]),
@@ -262,8 +290,8 @@ def panels():
     complete = panel("LevelCompletePanel", "LEVEL COMPLETE", 1100, 720, [
         obj("Reward", [rt(pos=(0, 90), size=(520, 140)), img(BARK, 60, raycast=False)],
             [obj("Coin", [rt(amin=(0, 0.5), pos=(90, 0), size=(100, 100)), img(WHITE, raycast=False, sprite="coin_face")]),
-             obj("Text", [rt(pos=(50, 0), size=(300, 120)), txt("90", 80, AMBER, bold=True)])]),
-        obj("CashEffect", [rt(pos=(0, 90), size=(10, 10)), {"type": "CashCollectionControll"}]),
+             obj("Text", [rt(pos=(50, 0), size=(300, 120)), txt("90", 80, AMBER, bold=True)]),
+             obj("StartingPosition", [rt(amin=(0, 0.5), pos=(90, 0), size=(10, 10))])]),
         # The hand (second child) shows the tutorial's way on.
         button("NextButton", "Next", rt(pos=(170, -140), size=(300, 130)), LEAF, text="NEXT", text_size=56,
                extra=[dict(hand(), active=False)]),
@@ -272,7 +300,18 @@ def panels():
         button("LeaderBoardButton", "ShowLeaderBoardAtLevelComplete",
                rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000", text="race results",
                text_size=34, active=False),
+        # Last, so the coins fly over the card. It is switched on a frame after the panel, once the
+        # screen has written the reward into it (the share is taken when it switches on).
+        cash_effect("CashEffect", C + "/LevelCompletePanel/Card/Reward/StartingPosition", ring=(118, 106), pos=(-170, 90),
+                    extra=[{"type": "ObjectSwitch"}]),
     ], title_color=AMBER)
+    P = C + "/LevelCompletePanel"
+    complete["components"] += [
+        {"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, False],
+         "OnEnableEvent": [{"target": P, "component": "CustomActions", "op": "InvokeCustomEvent"}]},
+        {"type": "CustomActions", "DelayTime": 0,
+         "OnCustomEvent": [{"target": P + "/Card/CashEffect", "component": "ObjectSwitch", "op": "SetActive",
+                            "arg": True}]}]
     failed = panel("LevelFailedPanel", "GAME OVER", 1000, 640, [
         obj("Hint", [rt(pos=(0, 90), size=(860, 120)), txt("Lions don't swim. Try again!", 48, SAND)]),
         button("Restart", "Restart", rt(pos=(-200, -80), size=(340, 120)), AMBER, text="RETRY", text_size=50),

@@ -19,6 +19,9 @@ namespace {
 
 const std::string C = "Canvas/";
 const std::string G = "Canvas/GamePlay/";
+// The complete screen's cash payout starts a frame after its panel shows; its
+// coins switch with it and are followed by its own tests.
+const std::string kPayout = C + "LevelCompletePanel/Card/CashEffect";
 
 // The shipped game settings keep the race board off; these turn it on.
 void EnableRaceBoard(GameScene& g) {
@@ -132,11 +135,11 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .startScale = 0},
       {.command = "SkipLevel",
        .open = {C + "LevelFailedPanel"},
-       .turnsOn = {C + "LevelCompletePanel"},
+       .turnsOn = {C + "LevelCompletePanel", kPayout},
        .turnsOff = {C + "LevelFailedPanel"}},
       {.command = "ShowLeaderBoardAtLevelComplete",
        .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
-       .turnsOn = {C + "LeaderBoardLevelCompletePanel"},
+       .turnsOn = {C + "LeaderBoardLevelCompletePanel", kPayout},
        .prepare = EnableRaceBoard},
       {.command = "HideLeaderBoardAtLevelComplete",
        .before = {"ShowLeaderBoardAtLevelComplete"},
@@ -144,7 +147,8 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .turnsOff = {C + "LeaderBoardLevelCompletePanel"},
        .prepare = EnableRaceBoard},
       {.command = "ShowLeaderBoardAtLevelComplete",  // the race board as the game ships: off
-       .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"}},
+       .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
+       .turnsOn = {kPayout}},
       {.command = "RewardCoins",  // no gameplay reward has that name
        .direct = true,
        .check = [](GameScene& g) { EXPECT_FLOAT_EQ(g.Cash(), 100); }},
@@ -194,6 +198,7 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
     for (const auto& [path, was] : switches) {
       const Object* o = g.Find(path);
       ASSERT_TRUE(o) << path;
+      if (path.starts_with(kPayout + "/")) continue;
       if (o->ActiveSelf() != was) (was ? off : on).insert(path);
     }
     EXPECT_EQ(on, c.turnsOn) << "switched on:" << Describe(on);

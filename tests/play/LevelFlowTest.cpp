@@ -49,32 +49,21 @@ TEST_F(LevelFlowTest, RewardCoins100TwiceAddsTwoHundredAndShowsThePromptEachTime
   }
 }
 
-// Records the cash effect's amount when its object is switched on.
-class AmountProbe : public Component {
- public:
-  void OnSwitchOn() override {
-    if (CashCollectionControll* cash = CashCollectionControll::instance.Get()) seen = cash->totalCash;
-  }
-  float seen = -1;
-};
-
+// The reward button's payout starts when the reward shows it, with the amount
+// it held before the press; the 200 is written into it afterwards.
 TEST_F(LevelFlowTest, TaskRewardCoinsPaysAndSetsTheNextPayoutAfterTheRewardShows) {
-  // The complete screen's effect is the one created last; it holds the amount of its last run.
-  g.SetOn("Canvas/LevelCompletePanel", true);
-  g.SetOn("Canvas/LevelCompletePanel", false);
-  CashCollectionControll* effect = CashCollectionControll::instance.Get();
-  ASSERT_TRUE(effect);
-  effect->totalCash = 90;
-  AmountProbe& probe = g.Find("Canvas/TaskCompleteRewardPanel/Card/TaskRewarad")->AddComponent<AmountProbe>();
   g.SetOn("Canvas/TaskCompleteRewardPanel", true);
-
   ASSERT_TRUE(g.Tap("TaskRewardCoins"));
   g.Step(3);
   EXPECT_EQ(g.LogCount("ShowAdReward"), 1);
   EXPECT_FLOAT_EQ(g.Cash(), 200);
   EXPECT_EQ(g.TextAt(kToastLabel), "COINS REWARDED");
   EXPECT_TRUE(g.IsOn("Canvas/TaskCompleteRewardPanel/Card/TaskRewarad"));
-  EXPECT_EQ(probe.seen, 90) << "the reward switched on after the new amount was written";
+  CashCollectionControll* effect = CashCollectionControll::instance.Get();
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(&effect->GetObject(), g.Find("Canvas/TaskCompleteRewardPanel/Card/TaskRewarad"));
+  EXPECT_TRUE(effect->Running());
+  EXPECT_EQ(effect->pricepercash, 0) << "the payout took the scene's amount, held before the press";
   EXPECT_EQ(effect->totalCash, 200);
 }
 

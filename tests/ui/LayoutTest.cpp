@@ -116,6 +116,30 @@ TEST_F(LayoutTest, APositionSetFromOutsideIsKeptAndAnchoredPositionFollowsIt) {
   EXPECT_EQ(rt.ScreenRect().Center(), glm::vec2(960, 540));
 }
 
+// A landing marker on a HUD that has not been shown yet reads its true place,
+// the same one the layout gives it once the HUD shows, and nothing is drawn.
+TEST_F(LayoutTest, AnElementUnderAHiddenPanelCanBePlacedBeforeItShows) {
+  Object& canvas = MakeCanvas();
+  Object& hud = MakeElement(canvas, "Hud", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  Object& counter = MakeElement(hud, "Counter", {{1, 1}, {1, 1}, {1, 1}, {-250, -30}, {300, 90}});
+  Object& target = MakeElement(counter, "Target", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {46, 0}, {10, 10}});
+  Object& loose = t.world.CreateObject("Loose", &counter);  // no rect: nothing to place
+  hud.SetActive(false);
+  t.Step();
+  ASSERT_FALSE(target.GetComponent<RectTransform>()->LaidOut());
+
+  EXPECT_TRUE(ui.LayOutElement(t.world, target));
+  EXPECT_FALSE(ui.LayOutElement(t.world, loose));
+  const glm::vec3 placed = target.Position();
+  EXPECT_NEAR(placed.x, Px({1920 - 250 - 300 + 46, 0}).x, 0.01f);
+  EXPECT_NEAR(placed.y, Px({0, 1080 - 30 - 45}).y, 0.01f);
+  for (const UiDrawItem& item : ui.DrawList()) EXPECT_NE(item.rect, target.GetComponent<RectTransform>());
+
+  hud.SetActive(true);
+  t.Step();
+  EXPECT_EQ(target.Position(), placed);
+}
+
 TEST_F(LayoutTest, DrawListIsBackToFrontAcrossCanvasesAndSkipsWhatIsOff) {
   Object& top = MakeCanvas("Top", 5);
   Object& bottom = MakeCanvas("Bottom", 0);
