@@ -19,6 +19,7 @@
 #include "game/play/UiManager.h"
 #include "game/rewards/AutoAdController.h"
 #include "game/rewards/CashCollectionControll.h"
+#include "game/rewards/OfflineReward.h"
 #include "game/rewards/PopUpManager.h"
 #include "game/tutorial/TutorialGamePlay.h"
 
@@ -206,6 +207,13 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
       .Field("totalCash", &CashCollectionControll::totalCash)
       .Field("StartingPosition", &CashCollectionControll::StartingPosition)
       .Field("TargetPosition", &CashCollectionControll::TargetPosition);
+  registry.Add<OfflineReward>("OfflineReward")
+      .Field("panel", &OfflineReward::panel)
+      .Field("panelMenu", &OfflineReward::panelMenu)
+      .Field("textCash", &OfflineReward::textCash)
+      .Field("cashCollectionControll", &OfflineReward::cashCollectionControll)
+      .Field("delay", &OfflineReward::delay)
+      .Op("CollectOfflineReward", &OfflineReward::CollectOfflineReward);
   registry.Add<AutoAdController>("AutoAdController")
       .Field("AdSpawnTime", &AutoAdController::AdSpawnTime)
       .Field("IsShowPercentage", &AutoAdController::IsShowPercentage)
