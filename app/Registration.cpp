@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/startup/StartupTypes.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterProgressTypes(registry);
   RegisterStartupTypes(registry);
   RegisterPlayTypes(registry);
+  RegisterMenuTypes(registry);
 }
 
 }  // namespace jp

@@ -321,6 +321,54 @@ float Star(glm::vec2 p, float outer, float inner) {
   return Polygon(p, v);
 }
 
+// --- portraits of the pride, for the menu's face strip ---
+struct FaceLook {
+  glm::vec4 fur, muzzle, ear;
+  glm::vec4 mane;     // alpha 0: no mane
+  bool spots = false; // a cub's baby spots
+  float size = 1;     // of the head, a cub's is smaller
+};
+
+glm::vec4 Hex(unsigned rgb) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+          static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
+
+// A head seen from the front: mane, ears, face, muzzle, eyes and nose, on clear.
+TextureImage AnimalFace(const FaceLook& look) {
+  Canvas c(128, 128, glm::vec4(glm::vec3(look.fur), 0));
+  const float s = look.size;
+  const glm::vec4 dark{0.11f, 0.07f, 0.04f, 1}, shine{1, 1, 1, 1};
+  if (look.mane.a > 0) {
+    // A ragged mane: a disc with tufts around it.
+    c.Fill([](glm::vec2 p) {
+      float d = Circle(p, {0, -0.02f}, 0.80f);
+      for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) / 12 * 2 * kPi;
+        d = Union(d, Circle(p, glm::vec2(std::cos(a), std::sin(a)) * 0.78f + glm::vec2(0, -0.02f), 0.17f));
+      }
+      return d;
+    }, look.mane);
+  }
+  for (float x : {-0.42f, 0.42f}) {
+    c.Fill([x, s](glm::vec2 p) { return Circle(p, {x * s, 0.44f * s}, 0.20f * s); }, look.fur);
+    c.Fill([x, s](glm::vec2 p) { return Circle(p, {x * s, 0.44f * s}, 0.11f * s); }, look.ear);
+  }
+  c.Fill([s](glm::vec2 p) { return Circle(p, {0, 0}, 0.56f * s); }, look.fur);
+  if (look.spots)
+    for (glm::vec2 spot : {glm::vec2(-0.30f, 0.22f), glm::vec2(0.32f, 0.25f), glm::vec2(-0.05f, 0.40f)})
+      c.Fill([spot, s](glm::vec2 p) { return Circle(p, spot * s, 0.06f * s); }, look.ear);
+  c.Fill([s](glm::vec2 p) { return Union(Circle(p, {-0.14f * s, -0.22f * s}, 0.20f * s), Circle(p, {0.14f * s, -0.22f * s}, 0.20f * s)); },
+         look.muzzle);
+  for (float x : {-0.22f, 0.22f}) {
+    c.Fill([x, s](glm::vec2 p) { return Circle(p, {x * s, 0.10f * s}, 0.075f * s); }, dark);
+    c.Fill([x, s](glm::vec2 p) { return Circle(p, {(x + 0.025f) * s, 0.13f * s}, 0.025f * s); }, shine);
+  }
+  c.Fill([s](glm::vec2 p) { return Triangle(p, {-0.10f * s, -0.08f * s}, {0.10f * s, -0.08f * s}, {0, -0.20f * s}) - 0.02f * s; },
+         dark);
+  return c.ToImage();
+}
+
 bool Make(std::string_view name, TextureImage& out) {
   if (name == "white") {
     Canvas c(4, 4, kWhite);
@@ -425,6 +473,10 @@ bool Make(std::string_view name, TextureImage& out) {
     out = Shape([](glm::vec2 p) { return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.13f), Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.13f)); });
   else if (name == "icon_left") out = Shape([](glm::vec2 p) { return Chevron(p, -1); });
   else if (name == "icon_right") out = Shape([](glm::vec2 p) { return Chevron(p, 1); });
+  else if (name == "face_lion") out = AnimalFace({Hex(0xC8963E), Hex(0xF0D9A8), Hex(0x7A4520), Hex(0x7A4520)});
+  else if (name == "face_lioness") out = AnimalFace({Hex(0xD3A95E), Hex(0xF2DEB4), Hex(0x9C6A38), glm::vec4(0)});
+  else if (name == "face_cub") out = AnimalFace({Hex(0xD9B46E), Hex(0xF4E2BA), Hex(0xB88E4C), glm::vec4(0), true, 0.9f});
+  else if (name == "face_elder_lion") out = AnimalFace({Hex(0xB48D5C), Hex(0xE6D8BC), Hex(0x6E5A44), Hex(0x8F8B85)});
   else return false;
   return true;
 }
@@ -438,7 +490,7 @@ const std::vector<std::string>& TextureNames() {
       "hand",         "icon_play",   "icon_pause",   "icon_home",   "icon_restart", "icon_next",   "icon_settings",
       "icon_sound",   "icon_music",  "icon_vibrate", "icon_path",   "icon_jump",   "icon_attack",  "icon_eat",
       "icon_call",    "icon_run",    "icon_lock",    "icon_star",   "icon_coin",   "icon_close",   "icon_left",
-      "icon_right"};
+      "icon_right",   "face_lion",   "face_lioness", "face_cub",    "face_elder_lion"};
   return names;
 }
 

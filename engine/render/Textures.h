@@ -21,7 +21,8 @@ struct TextureImage {
 // "panel", "hand", "icon_play", "icon_pause", "icon_home", "icon_restart",
 // "icon_next", "icon_settings", "icon_sound", "icon_music", "icon_vibrate",
 // "icon_path", "icon_jump", "icon_attack", "icon_eat", "icon_call", "icon_run",
-// "icon_lock", "icon_star", "icon_coin", "icon_close", "icon_left", "icon_right".
+// "icon_lock", "icon_star", "icon_coin", "icon_close", "icon_left", "icon_right",
+// and the pride's portraits "face_lion", "face_lioness", "face_cub", "face_elder_lion".
 // Returns false (and leaves `out` empty) for an unknown name.
 bool GenerateTexture(std::string_view name, TextureImage& out);
 const std::vector<std::string>& TextureNames();

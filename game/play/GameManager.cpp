@@ -360,12 +360,8 @@ void GameManager::PerformCommand(const std::string& argu) {
   } else if (argu == "RateUs") {
     on(ui.RateUsPanel, true, "RateUsPanel");
   } else if (argu == "RateHere") {
-  } else if (argu == "RateOnStore") {
-    OpenLink(links ? links->storePage : "");
-  } else if (argu == "PrivacyPolicy") {
-    OpenLink(links ? links->privacyPolicy : "");
-  } else if (argu == "MoreGames") {
-    OpenLink(links ? links->developerPage : "");
+  } else if (const std::optional<std::string> link = LinkSettings::ForCommand(links, argu)) {
+    OpenLink(*link);  // "RateOnStore", "PrivacyPolicy", "MoreGames"
   } else if (argu == "CloseRateUsPanel") {
     on(ui.RateUsPanel, false, "RateUsPanel");
   } else if (argu == "CloseActionPanel") {
@@ -460,13 +456,15 @@ void GameManager::SetVibration() {
     if (Toggle* t = Require(ui->vibration, *ui, "vibration")) PlayerPrefsManager::Setvibration(t->isOn);
 }
 
-void GameManager::OpenLink(std::string url) {
+void GameManager::OpenDeviceLink(World& world, const std::string& url) {
   if (url.empty()) {
-    GetLog().Warning("OpenLink: no link is configured for this button");
+    world.log.Warning("OpenLink: no link is configured for this button");
     return;
   }
-  if (UrlOpener* opener = GetWorld().GetService<UrlOpener>()) opener->Open(url);
+  if (UrlOpener* opener = world.GetService<UrlOpener>()) opener->Open(url);
 }
+
+void GameManager::OpenLink(std::string url) { OpenDeviceLink(GetWorld(), url); }
 
 void GameManager::PlaySound(std::string name) { PlayNamedSound(GetWorld(), name); }
 

@@ -99,6 +99,8 @@ class GameManager : public Component {
   static void PlayNamedSound(World& world, const std::string& name);
   // The click feedback of every command dispatcher: "Button", then 45 ms of vibration if it is on.
   static void ClickFeedback(World& world);
+  // Hands `url` to the device; an empty one (no link configured) is only logged.
+  static void OpenDeviceLink(World& world, const std::string& url);
 
  private:
   int StoredInt(const char* key) const;

@@ -79,29 +79,31 @@ def icon(sprite, size=70, color=SAND, pos=(0, 0)):
 
 
 def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
-           also=None, first=None):
+           also=None, first=None, send=command):
+    """`send` turns the command into the click's calls (another scene's dispatcher); `first` and
+    `also` are further calls before and after it."""
     children = []
     if sprite:
         children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
     if text:
         children.append(label(text, text_size))
-    comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + command(cmd) + (also or [])}]
+    comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
     return obj(name, comps, children + (extra or []), active)
 
 
-def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None):
+def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None, send=command):
     kids = [icon(sprite, size=size * 0.5)]
     if caption:
         kids.append(obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
                                     txt(caption, 30, SAND, bold=True)]))
     return obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
-                      {"type": "Button", "onClick": command(cmd)}], kids, active)
+                      {"type": "Button", "onClick": send(cmd)}], kids, active)
 
 
-def toggle(name, cmd, title, pos, path):
+def toggle(name, cmd, title, pos, path, send=command):
     return obj(name, [rt(pos=pos, size=(620, 110)), img(DEEP, 55),
                       {"type": "Toggle", "isOn": True, "graphic": path + "/Knob/On",
-                       "onValueChanged": command(cmd)}],
+                       "onValueChanged": send(cmd)}],
                [obj("Title", [rt(amin=(0, 0), amax=(0.7, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
                               txt(title, 46, SAND, "MiddleLeft", bold=True)]),
                 obj("Knob", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(150, 76)), img(BARK, 38, raycast=False)],
@@ -229,6 +231,42 @@ def cash_effect(name, start, ring, pos, extra=None):
     return obj(name, comps, pieces, active=False)
 
 
+def settings_panel(parent, send=command):
+    """The music, sound and vibration toggles, with the rate-us and privacy buttons."""
+    S = parent + "/SettingsPanel/Card"
+    return panel("SettingsPanel", "SETTINGS", 900, 920, [
+        toggle("Music", "Music", "Music", (0, 170), S + "/Music", send),
+        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound", send),
+        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration", send),
+        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40,
+               send=send),
+        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40,
+               send=send),
+        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
+               LEAF, text="BACK", text_size=52, send=send),
+    ])
+
+
+def rate_panel(send=command, star_command=None):
+    """Five stars (buttons sending `star_command` when given), rate now, later and more games."""
+    def star(i):
+        comps = [rt(amin=(0, 0.5), pos=(60 + 120 * i, 0), size=(100, 100))]
+        if star_command:
+            comps += [img(AMBER, sprite="icon_star"), {"type": "Button", "onClick": send(star_command)}]
+        else:
+            comps.append(img(AMBER, raycast=False, sprite="icon_star"))
+        return obj("Star%d" % i, comps)
+    return panel("RateUsPanel", "ENJOYING THE PRIDE?", 1000, 600, [
+        obj("Stars", [rt(pos=(0, 70), size=(600, 110))], [star(i) for i in range(5)]),
+        button("RateOnStore", "RateOnStore", rt(pos=(-200, -140), size=(360, 120)), LEAF, text="RATE NOW", text_size=46,
+               send=send),
+        button("CloseRateUsPanel", "CloseRateUsPanel", rt(pos=(200, -140), size=(360, 120)), BARK, text="LATER",
+               text_size=46, send=send),
+        button("MoreGames", "MoreGames", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000",
+               text="more games", text_size=34, send=send),
+    ])
+
+
 def panels():
     C = "Canvas"
     description = panel("LevelDescriptionPanel", "MISSION", 1100, 640, [
@@ -242,26 +280,8 @@ def panels():
         button("Restart", "Restart", rt(pos=(0, -70), size=(520, 120)), AMBER, text="RESTART", text_size=50),
         button("Home", "Home", rt(pos=(0, -220), size=(520, 120)), BARK, text="HOME", text_size=50),
     ])
-    S = C + "/SettingsPanel/Card"
-    settings = panel("SettingsPanel", "SETTINGS", 900, 860, [
-        toggle("Music", "Music", "Music", (0, 170), S + "/Music"),
-        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound"),
-        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration"),
-        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40),
-        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40),
-        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
-               LEAF, text="BACK", text_size=52),
-    ])
-    rate = panel("RateUsPanel", "ENJOYING THE PRIDE?", 1000, 600, [
-        obj("Stars", [rt(pos=(0, 70), size=(600, 110))],
-            [obj("Star%d" % i, [rt(amin=(0, 0.5), pos=(60 + 120 * i, 0), size=(100, 100)),
-                                img(AMBER, raycast=False, sprite="icon_star")]) for i in range(5)]),
-        button("RateOnStore", "RateOnStore", rt(pos=(-200, -140), size=(360, 120)), LEAF, text="RATE NOW", text_size=46),
-        button("CloseRateUsPanel", "CloseRateUsPanel", rt(pos=(200, -140), size=(360, 120)), BARK, text="LATER",
-               text_size=46),
-        button("MoreGames", "MoreGames", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000",
-               text="more games", text_size=34),
-    ])
+    settings = settings_panel(C)
+    rate = rate_panel()
     respawn = panel("RespawnPanel", "YOU FAINTED!", 900, 560, [
         obj("Hint", [rt(pos=(0, 60), size=(780, 120)), txt("The thorns were too much. Get back up?", 44, SAND)]),
         button("RespawnPlayer", "RespawnPlayer", rt(pos=(-180, -130), size=(320, 120)), LEAF, text="RESPAWN",

@@ -45,8 +45,13 @@ def title_card():
     ]
 
 
-def loading():
-    """The bar with its percentage, and a spinning circle for screens that want one."""
+def loading(path=LOADER, scene_loader=True, active=True, behind=(), blocks=False):
+    """The bar with its percentage, and a spinning circle for screens that want one.
+
+    `path` is where the screen sits (its last part names it); a scene loader opens
+    the menu by itself, otherwise its owner starts the loads. `behind` are drawn
+    under the bar; `blocks` makes the screen take every press while it shows.
+    """
     bar = obj("BarLoadingPanel", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(900, 150))], [
         obj("Track", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(900, 56)), img(CARD, 28, raycast=False)]),
         obj("Fill", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(884, 40)),
@@ -60,12 +65,14 @@ def loading():
                       "ease": "Linear", "loops": -1, "loopType": "Incremental", "realTime": True,
                       "autoplay": True}]),
     ], active=False)
-    controller = {"type": "LoadingController", "IsCircleLoadingEnable": False, "IsSceneLoader": True,
-                  "CirlceLoadingPanel": LOADER + "/CirlceLoadingPanel", "BarLoadingPanel": LOADER + "/BarLoadingPanel",
-                  "WaiteToLoadScene": 0.3, "SceneIndex": 1,
-                  "LoadingSlider": LOADER + "/BarLoadingPanel/Fill",
-                  "LoadingPercentageText": LOADER + "/BarLoadingPanel/Percentage"}
-    return obj("Loading", [stretch(), controller], [bar, circle])
+    controller = {"type": "LoadingController", "IsCircleLoadingEnable": False, "IsSceneLoader": scene_loader,
+                  "CirlceLoadingPanel": path + "/CirlceLoadingPanel", "BarLoadingPanel": path + "/BarLoadingPanel"}
+    if scene_loader:
+        controller.update({"WaiteToLoadScene": 0.3, "SceneIndex": 1})
+    controller.update({"LoadingSlider": path + "/BarLoadingPanel/Fill",
+                       "LoadingPercentageText": path + "/BarLoadingPanel/Percentage"})
+    comps = [stretch()] + ([img("#00000000")] if blocks else []) + [controller]
+    return obj(path.rsplit("/", 1)[-1], comps, list(behind) + [bar, circle], active)
 
 
 def main():

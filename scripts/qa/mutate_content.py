@@ -47,6 +47,24 @@ key F up
 wait 3
 """
 
+# Walks the menu: the settings of the first start, the animals (a purchase that
+# cash does not cover), a selection, the level grid and the first level's loading.
+MENU_SCRIPT = """frames 10
+tap-command BackFromSettings
+tap-command Play
+wait-real 2.5
+tap-command NextCharacter
+tap-command BuyCharacter
+tap-command BackFromNotEnoughPanel
+tap-command NextCharacter
+tap-command PreviousCharacter
+tap-command PreviousCharacter
+tap-command SelectCharacter
+tap-command NextOfCharacterSelection
+tap-object Canvas/LevelManagerPanel/Card/LevelsParent/Level1
+wait-real 8
+"""
+
 ODD_VALUES = [None, True, False, 0, -1, 1, 2**31, -2**31, 1e308, -1e308, 1e-9, 3.5, "", "x",
               "../../etc/passwd", "/", [], [1], [1, 2], [0, 0, 0], [1e30, -1e30, 0], {}, {"a": 1},
               "Canvas", "Canvas/GamePlay", 99999, -99999, [[]], "templates/players/lion.json",
@@ -105,7 +123,7 @@ def scene_of(file):
     """The build index that loads a content file."""
     if "startup" in file:
         return 0
-    if "menu" in file:
+    if "menu" in file or "characters/" in file or "stage/" in file:
         return 1
     if "sandbox" in file or "animals/" in file:
         return 3
@@ -113,15 +131,17 @@ def scene_of(file):
 
 
 def worker(args):
-    index, runs, game, out, render, seed = args
+    index, runs, game, out, render, seed, only = args
     rng = random.Random(seed * 7919 + index)
     finds = 0
     with tempfile.TemporaryDirectory(prefix=f"jp-mutate-{index}-") as tmp:
         content = Path(tmp) / "content"
         shutil.copytree(ROOT / "content", content)
-        script = Path(tmp) / "level.txt"
-        script.write_text(LEVEL_SCRIPT)
+        scripts = {1: Path(tmp) / "menu.txt", 2: Path(tmp) / "level.txt"}
+        scripts[1].write_text(MENU_SCRIPT)
+        scripts[2].write_text(LEVEL_SCRIPT)
         files = sorted(str(p.relative_to(content)) for p in content.rglob("*.json"))
+        files = [f for f in files if only in f]
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="print_stacktrace=1")
         for run in range(runs):
             file = rng.choice(files)
@@ -136,8 +156,8 @@ def worker(args):
             cmd = [game, "--headless", "--quiet", "--content-dir", str(content), "--data-dir", str(data),
                    "--start-scene", str(scene), "--frames", "120" if render else "900",
                    "--set-pref", "TutorialCompleted=int:1"]
-            if scene == 2:
-                cmd += ["--input-script", str(script)]
+            if scene in scripts:
+                cmd += ["--input-script", str(scripts[scene])]
             if render:
                 cmd += ["--screenshot", str(Path(tmp) / "shot.png")]
             try:
@@ -165,11 +185,12 @@ def main():
     parser.add_argument("--render", action="store_true", help="draw frames too (offscreen GL, slower)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", default="mutate-finds", help="folder for the finds")
+    parser.add_argument("--only", default="", help="change only the files whose path holds this text")
     a = parser.parse_args()
     out = Path(a.out)
     out.mkdir(parents=True, exist_ok=True)
     game = str(Path(a.game).resolve())
-    jobs = [(i, a.runs, game, out, a.render, a.seed) for i in range(a.workers)]
+    jobs = [(i, a.runs, game, out, a.render, a.seed, a.only) for i in range(a.workers)]
     with ProcessPoolExecutor(a.workers) as pool:
         finds = sum(pool.map(worker, jobs))
     print(f"{a.workers * a.runs} runs, {finds} finds" + (f" in {out}/" if finds else ""))

@@ -101,6 +101,9 @@ TEST_F(ScenarioTest, MenuLevelRestartSettingsHomeAndBack) {
   EXPECT_EQ(dump["store"]["Music"]["value"], "Off");
   const auto& log = dump["log"];
   EXPECT_EQ(std::count(log.begin(), log.end(), "Current level start : 0"), 3);
+  // Both times through the menu's animals and level grid, not a shortcut.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Show Ad"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Level Clicked"), 2);
   EXPECT_TRUE(Active(dump, "Canvas/LevelDescriptionPanel"));
 }
 

@@ -1,0 +1,457 @@
+// The main menu's controller.
+#include "game/menu/MainMenueManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/animal/AnimalController.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/World.h"
+#include "engine/device/Vibration.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/menu/UIManagerMainMenue.h"
+#include "game/play/GameManager.h"
+#include "game/play/LinkSettings.h"
+#include "game/play/PromptToast.h"
+#include "game/play/Switch.h"
+#include "game/progress/PlayerPrefsManager.h"
+#include "game/startup/LoadingController.h"
+#include "game/tutorial/TutorialMainMenu.h"
+
+namespace jp {
+
+Ref<MainMenueManager> MainMenueManager::Instance;
+
+namespace {
+
+constexpr int kGameplayScene = 2;
+constexpr float kLevelLoadWait = 3;   // real seconds of "0%" before the gameplay scene loads
+constexpr float kPlayBarSeconds = 2;  // the bar between the main page and the carousel
+constexpr float kModelGrowSeconds = 0.4f;
+constexpr float kModelYaw = 30;  // degrees: every animal turns this way as it appears
+constexpr float kFaceScale = 1.2f;
+constexpr int kRewardCoins = 100;
+constexpr int kClickVibrationMs = 45;
+
+// The menu toast drops to 150 and always stays 2 s; it keeps its old text until the new one shows.
+PromptStyle MenuPromptStyle() {
+  PromptStyle style;
+  style.shownHeight = 150;
+  style.blankAtStart = false;
+  style.fixedStay = true;
+  style.stayTime = 2;
+  return style;
+}
+
+// Cash in the general number format: as many decimals as the value has, none forced.
+std::string CashText(float cash) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, cash, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buffer, end) : std::to_string(cash);
+}
+
+}  // namespace
+
+void MainMenueManager::OnCreate() {
+  Instance = this;
+  Initialize();
+}
+
+// --- start-up ---
+
+const Character* MainMenueManager::DisplayedCharacter() const {
+  if (CharacterIndex < 0 || CharacterIndex >= static_cast<int>(AllCharactersInfo.size()) ||
+      !AllCharactersInfo[CharacterIndex]) {
+    GetLog().WarningOnce("menu-character", "object " + GetObject().Path() + ", field AllCharactersInfo: no character " +
+                                               std::to_string(CharacterIndex));
+    return nullptr;
+  }
+  return AllCharactersInfo[CharacterIndex].get();
+}
+
+void MainMenueManager::ShowCharacterInfo(const Character& character) {
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!ui) return;
+  const std::pair<const Ref<Slider>*, float> features[] = {
+      {&ui->Feature1, character.Feature1}, {&ui->Feature2, character.Feature2}, {&ui->Feature3, character.Feature3}};
+  for (const auto& [slider, value] : features)
+    if (Slider* s = slider->Get()) s->SetValue(value);
+  if (Text* name = Require(ui->CharacterNameText, *ui, "CharacterNameText")) name->SetText(character.CharacterName);
+}
+
+void MainMenueManager::SpawnDisplayedModel(const Character& character) {
+  if (!character.CharacterPrefab) {
+    GetLog().WarningOnce("menu-prefab:" + character.CharacterName,
+                         "character " + character.CharacterName + " has no CharacterPrefab to show");
+    return;
+  }
+  World& world = GetWorld();
+  Object* model = world.Instantiate(*character.CharacterPrefab);
+  if (!model) return;
+  ActiveCharacter = model->GetComponent<AnimalController>();
+  if (!ActiveCharacter) GetLog().Warning("the menu model " + model->name + " carries no AnimalController");
+  displayedModel_ = model;
+  model->SetLocalScale(glm::vec3(0));
+  if (Tweens* tweens = world.GetService<Tweens>()) {
+    Ref<Object> grown(model);
+    tweens->Scale(*model, 1.0f, kModelGrowSeconds).OnStart([grown] {
+      if (Object* m = grown.Get()) m->SetEulerAngles({0, kModelYaw, 0});
+    });
+  } else {
+    model->SetLocalScale(glm::vec3(1));
+  }
+}
+
+void MainMenueManager::ShowBoughtState(bool bought, bool withPriceBG) {
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!ui) return;
+  if (Text* price = Require(ui->CharacterPriceText, *ui, "CharacterPriceText")) price->GetObject().SetActive(!bought);
+  if (withPriceBG) SetActive(ui->CharacterPriceBG, !bought, *ui, "CharacterPriceBG");
+  SetActive(ui->NextCharacterSelectionButton, bought, *ui, "NextCharacterSelectionButton");
+  SetActive(ui->BuyCharacterButton, !bought, *ui, "BuyCharacterButton");
+}
+
+void MainMenueManager::SetSelectLabel(const char* text) {
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  Object* button = ui ? Require(ui->SelectButton, *ui, "SelectButton") : nullptr;
+  Object* holder = button ? button->Child(1) : nullptr;
+  Text* label = holder ? holder->GetComponent<Text>() : nullptr;
+  if (!label) {
+    if (button) MissingReference(*ui, "SelectButton (its second child's text label)");
+    return;
+  }
+  label->SetText(text);
+}
+
+void MainMenueManager::ShowCash() {
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!ui) return;
+  if (Text* cash = Require(ui->TotalCashText, *ui, "TotalCashText")) cash->SetText(CashText(PlayerPrefsManager::totalCash()));
+}
+
+void MainMenueManager::Initialize() {
+  World& world = GetWorld();
+  world.time.SetTimeScale(1);
+  if (Vibration* vib = world.GetService<Vibration>()) vib->Init();
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  // Without characters there is nothing to show on the stage; the rest of the menu still works.
+  if (!AllCharactersInfo.empty() && AllCharactersInfo[0]) {
+    PlayerPrefsManager::BuyCharacter(true, AllCharactersInfo[0]->ID);
+    const int last = static_cast<int>(AllCharactersInfo.size()) - 1;
+    CharacterIndex = std::clamp(PlayerPrefsManager::SelectedCharacterIndex, 0, last);
+    if (CharacterIndex == 0 && ui) SetActive(ui->PreviousCharacterButton, false, *ui, "PreviousCharacterButton");
+    SetSelectLabel("SELECTED");
+    if (const Character* character = DisplayedCharacter()) {
+      ShowCharacterInfo(*character);
+      if (ui)
+        if (Text* price = Require(ui->CharacterPriceText, *ui, "CharacterPriceText"))
+          price->SetText(std::to_string(character->CharacterPrice));
+      SpawnDisplayedModel(*character);
+      ShowBoughtState(PlayerPrefsManager::CharacterBoughtStatus(character->ID), false);
+    }
+  } else {
+    MissingReference(*this, "AllCharactersInfo");
+  }
+  ShowCash();
+  AssignLevels();
+  if (AudioPlayer* audio = world.GetService<AudioPlayer>()) audio->PlayMusic("Music");
+  if (SettingsStore* store = PlayerPrefsManager::Store();
+      store && store->GetInt(PlayerPrefsManager::kIsShowSettingsPanel, 1) == 1) {
+    if (ui) SetActive(ui->SettingsPanel, true, *ui, "SettingsPanel");
+    store->SetInt(PlayerPrefsManager::kIsShowSettingsPanel, 0);
+  }
+  AssignAllAnimalFaces();
+  if (!gameSettings) {
+    MissingReference(*this, "gameSettings");
+  } else if (!gameSettings->IsShowCharacterSelectionBottomFaces && ui) {
+    SetActive(ui->CharacterSelectionBottomFaces, false, *ui, "CharacterSelectionBottomFaces");
+  }
+}
+
+// --- commands ---
+
+void MainMenueManager::ButtonsClicked(std::string argu) {
+  World& world = GetWorld();
+  GameManager::ClickFeedback(world);
+  UIManagerMainMenue* uiPtr = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!uiPtr) return;
+  UIManagerMainMenue& ui = *uiPtr;
+  auto on = [&](const Ref<Object>& target, bool state, std::string_view field) { SetActive(target, state, ui, field); };
+  const LinkSettings* links = world.GetService<LinkSettings>();
+
+  if (argu == "Play") {
+    Play(ui);
+  } else if (argu == "BackFromCharacterSelection") {
+    on(ui.MainMenuePanel, true, "MainMenuePanel");
+    on(ui.CharacterSelectionPanel, false, "CharacterSelectionPanel");
+  } else if (argu == "Settings") {
+    on(ui.SettingsPanel, true, "SettingsPanel");
+  } else if (argu == "BackFromSettings") {
+    on(ui.SettingsPanel, false, "SettingsPanel");
+  } else if (argu == "NextOfCharacterSelection") {
+    LeaveCharacterSelection(ui);
+  } else if (argu == "BackFromLevelManager") {
+    on(ui.LevelManagerPanel, false, "LevelManagerPanel");
+    on(ui.CharacterSelectionPanel, true, "CharacterSelectionPanel");
+  } else if (argu == "NextCharacter") {
+    StepCarousel(1);
+  } else if (argu == "PreviousCharacter") {
+    StepCarousel(-1);
+  } else if (argu == "BuyCharacter") {
+    BuyDisplayedCharacter();
+  } else if (argu == "SelectCharacter") {
+    SelectDisplayedCharacter();
+  } else if (argu == "RewardCoins") {
+    on(ui.NotEnoughPanel, false, "NotEnoughPanel");
+    GiveRewards("RewardCoins");
+  } else if (argu == "BackFromNotEnoughPanel") {
+    on(ui.NotEnoughPanel, false, "NotEnoughPanel");
+  } else if (argu == "RateUs") {
+    on(ui.RateUsPanel, true, "RateUsPanel");
+  } else if (argu == "RateHere") {
+  } else if (const std::optional<std::string> link = LinkSettings::ForCommand(links, argu)) {
+    OpenLink(*link);  // "RateOnStore", "PrivacyPolicy", "MoreGames"
+  } else if (argu == "CloseRateUsPanel") {
+    on(ui.RateUsPanel, false, "RateUsPanel");
+  } else if (argu == "Music") {
+    SetMusic();
+  } else if (argu == "Sound") {
+    SetSound();
+  } else if (argu == "Vibration") {
+    SetVibration();
+  }
+  // Any other text gets the click feedback only.
+}
+
+void MainMenueManager::Play(UIManagerMainMenue& ui) {
+  TutorialMainMenu* tutorial = Require(tutorialMainMenu, *this, "tutorialMainMenu");
+  if (!tutorial) return;
+  if (!tutorial->IsGameTutorialCompleted()) {
+    // A new player goes straight into the first level with the first animal.
+    PlayerPrefsManager::SelectedCharacterIndex = 0;
+    LevelClicked(0);
+    return;
+  }
+  if (!SetActive(ui.LoadingPanel, true, ui, "LoadingPanel")) return;
+  SetActive(ui.MainMenuePanel, false, ui, "MainMenuePanel");
+  LoadingController* loading = Require(loadingController, *this, "loadingController");
+  if (!loading) return;
+  Ref<MainMenueManager> self(this);
+  StartRoutine(loading->FakeLoad(kPlayBarSeconds, [self](bool success) {
+    MainMenueManager* menu = self.Get();
+    UIManagerMainMenue* u = menu ? menu->uIManagerMainMenue.Get() : nullptr;
+    if (!success || !u) return;
+    menu->GetLog().Info("Show Ad");
+    SetActive(u->CharacterSelectionPanel, true, *u, "CharacterSelectionPanel");
+    SetActive(u->LoadingPanel, false, *u, "LoadingPanel");
+  }));
+}
+
+void MainMenueManager::PlaySound(std::string name) { GameManager::PlayNamedSound(GetWorld(), name); }
+
+void MainMenueManager::PlayVibration() {
+  if (!PlayerPrefsManager::vibration()) return;
+  if (Vibration* vib = GetWorld().GetService<Vibration>()) vib->Vibrate(kClickVibrationMs);
+}
+
+void MainMenueManager::GiveRewards(std::string reward) {
+  if (reward != "RewardCoins") return;
+  AddCash(kRewardCoins);
+  Prompt("COINS REWARDED", 0.5f);
+}
+
+void MainMenueManager::AddCash(int value) {
+  PlayerPrefsManager::SettotalCash(PlayerPrefsManager::totalCash() + static_cast<float>(value));
+  ShowCash();
+}
+
+void MainMenueManager::SetMusic() {
+  if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
+    if (Toggle* t = Require(ui->music, *ui, "music")) PlayerPrefsManager::Setmusic(t->isOn);
+}
+
+void MainMenueManager::SetSound() {
+  if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
+    if (Toggle* t = Require(ui->sound, *ui, "sound")) PlayerPrefsManager::Setsound(t->isOn);
+}
+
+void MainMenueManager::SetVibration() {
+  if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
+    if (Toggle* t = Require(ui->vibration, *ui, "vibration")) PlayerPrefsManager::Setvibration(t->isOn);
+}
+
+void MainMenueManager::OpenLink(std::string url) { GameManager::OpenDeviceLink(GetWorld(), url); }
+
+Routine MainMenueManager::ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowThenHide,
+                                     float delay) {
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
+  return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowThenHide),
+                         delay, 2, MenuPromptStyle());
+}
+
+void MainMenueManager::Prompt(const char* message, float delay) { StartRoutine(ShowPrompt(message, false, true, delay)); }
+
+// --- the character carousel ---
+
+void MainMenueManager::StepCarousel(int step) {
+  if (Object* model = displayedModel_.Get()) GetWorld().Destroy(model);
+  ActiveCharacter.Reset();
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  const int last = std::max(static_cast<int>(AllCharactersInfo.size()) - 1, 0);
+  CharacterIndex += step;
+  if (step > 0 && CharacterIndex >= last) {
+    CharacterIndex = last;
+    if (ui) SetActive(ui->NextCharacterButton, false, *ui, "NextCharacterButton");
+  } else if (step < 0 && CharacterIndex <= 0) {
+    CharacterIndex = 0;
+    if (ui) SetActive(ui->PreviousCharacterButton, false, *ui, "PreviousCharacterButton");
+  }
+  if (ui) {
+    if (step > 0) SetActive(ui->PreviousCharacterButton, true, *ui, "PreviousCharacterButton");
+    else SetActive(ui->NextCharacterButton, true, *ui, "NextCharacterButton");
+  }
+  RefreshCarousel();
+}
+
+void MainMenueManager::RefreshCarousel() {
+  const Character* character = DisplayedCharacter();
+  if (!character) return;
+  ShowCharacterInfo(*character);
+  SetSelectLabel(CharacterIndex == PlayerPrefsManager::SelectedCharacterIndex ? "SELECTED" : "SELECT");
+  SpawnDisplayedModel(*character);
+  const bool bought = PlayerPrefsManager::CharacterBoughtStatus(character->ID);
+  GetLog().Info(bought ? "character Unlocked" : "character Locked");
+  if (!bought)
+    if (UIManagerMainMenue* ui = uIManagerMainMenue.Get())
+      if (Text* price = ui->CharacterPriceText.Get()) price->SetText(std::to_string(character->CharacterPrice));
+  ShowBoughtState(bought, true);
+  CurrentCharacter(CharacterIndex);
+}
+
+void MainMenueManager::BuyDisplayedCharacter() {
+  const Character* character = DisplayedCharacter();
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!character || !ui) return;
+  // An animal is paid for once; its Buy button is hidden, but a scene event could still ask.
+  if (PlayerPrefsManager::CharacterBoughtStatus(character->ID)) return;
+  if (PlayerPrefsManager::totalCash() < static_cast<float>(character->CharacterPrice)) {
+    SetActive(ui->NotEnoughPanel, true, *ui, "NotEnoughPanel");
+    Prompt("CASH NOT ENOUGH", 0);
+    return;
+  }
+  // The price and the bought flag are stored together or not at all: a crash
+  // between them must neither take the cash without the animal nor give it free.
+  SettingsStore* store = PlayerPrefsManager::Store();
+  if (store) {
+    SettingsStore::Transaction purchase = store->Begin();
+    AddCash(-character->CharacterPrice);
+    PlayerPrefsManager::BuyCharacter(true, character->ID);
+    if (!purchase.Commit()) {
+      GetLog().Warning("the purchase of " + character->CharacterName + " could not be stored; nothing was spent");
+      ShowCash();
+      return;
+    }
+  } else {
+    AddCash(-character->CharacterPrice);
+    PlayerPrefsManager::BuyCharacter(true, character->ID);
+  }
+  ShowBoughtState(true, true);
+  Prompt("CHARACTER UNLOCKED", 0.5f);
+}
+
+void MainMenueManager::SelectDisplayedCharacter() {
+  const Character* character = DisplayedCharacter();
+  if (!character) return;
+  if (PlayerPrefsManager::CharacterBoughtStatus(character->ID)) {
+    GetLog().Info("character Selected");
+    PlayerPrefsManager::SelectedCharacterIndex = CharacterIndex;
+    SetSelectLabel("SELECTED");
+    Prompt("CHARACTER SELECTED", 0);
+  } else {
+    GetLog().Info("character Locked");
+    SetSelectLabel("SELECT");
+    Prompt("CHARACTER LOCKED", 0);
+  }
+}
+
+void MainMenueManager::LeaveCharacterSelection(UIManagerMainMenue& ui) {
+  // IDs equal positions, so this lets the player on exactly when the displayed animal is the selected one.
+  if (PlayerPrefsManager::CharacterID != PlayerPrefsManager::SelectedCharacterIndex) {
+    Prompt("FIRST SELECT CHARACTER", 0);
+    return;
+  }
+  SetActive(ui.LevelManagerPanel, true, ui, "LevelManagerPanel");
+  SetActive(ui.CharacterSelectionPanel, false, ui, "CharacterSelectionPanel");
+}
+
+void MainMenueManager::AssignAllAnimalFaces() {
+  Object* parent = Require(CharactersFacesParent, *this, "CharactersFacesParent");
+  if (!parent) return;
+  for (std::size_t i = 0; Object* face = parent->Child(i); ++i) {
+    AllCharacterFaces.emplace_back(face);
+    if (i >= AllCharactersInfo.size() || !AllCharactersInfo[i]) {
+      GetLog().WarningOnce("menu-faces", "object " + parent->Path() + ": more face icons than characters");
+      continue;
+    }
+    if (Image* image = face->GetComponent<Image>()) image->SetSprite(AllCharactersInfo[i]->CharacterFace);
+  }
+  Tweens* tweens = GetWorld().GetService<Tweens>();
+  if (Object* first = AllCharacterFaces.empty() ? nullptr : AllCharacterFaces[0].Get(); first && tweens)
+    tweens->Scale(*first, kFaceScale, 0.2f);
+}
+
+void MainMenueManager::CurrentCharacter(int index) {
+  Tweens* tweens = GetWorld().GetService<Tweens>();
+  if (!tweens) return;
+  // A highlight still growing from an earlier move would outlast the shrink and leave two faces large.
+  for (const Ref<Object>& face : AllCharacterFaces)
+    if (Object* f = face.Get()) {
+      tweens->KillTweensOf(*f);
+      tweens->Scale(*f, 1.0f, 0.1f);
+    }
+  if (index >= 0 && index < static_cast<int>(AllCharacterFaces.size()))
+    if (Object* chosen = AllCharacterFaces[index].Get()) tweens->Scale(*chosen, kFaceScale, 0.2f);
+}
+
+// --- the level grid ---
+
+void MainMenueManager::AssignLevels() {
+  Object* parent = Require(LevelsParent, *this, "LevelsParent");
+  if (!parent) return;
+  Ref<MainMenueManager> self(this);
+  for (std::size_t i = 0; Object* levelButton = parent->Child(i); ++i) {
+    AllLevelButtons.emplace_back(levelButton);
+    const int level = static_cast<int>(AllLevelButtons.size()) - 1;
+    if (Button* button = levelButton->GetComponent<Button>()) {
+      button->onClick.AddListener([self, level](const Argument&) {
+        if (MainMenueManager* menu = self.Get()) menu->LevelClicked(level);
+      });
+    } else {
+      GetLog().WarningOnce("menu-level-button:" + levelButton->Path(), "object " + levelButton->Path() +
+                                                                         ": a level button without a Button");
+    }
+    if (Object* caption = levelButton->Child(0))
+      if (Text* text = caption->GetComponent<Text>()) text->SetText("Level " + std::to_string(level + 1));
+    if (PlayerPrefsManager::TotalCompletedLevels() >= level)
+      if (Object* lock = levelButton->Child(1)) lock->SetActive(false);
+  }
+}
+
+void MainMenueManager::LevelClicked(int levelNo) {
+  if (PlayerPrefsManager::TotalCompletedLevels() < levelNo) {
+    GetLog().Info("Level Locked");
+    return;
+  }
+  GetLog().Info("Level Clicked");
+  PlayerPrefsManager::CurrentLevel = levelNo;
+  UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
+  if (!ui || !SetActive(ui->LoadingPanel, true, *ui, "LoadingPanel")) return;
+  if (LoadingController* loading = Require(loadingController, *this, "loadingController"))
+    StartRoutine(loading->LoadYourAsyncScene(kGameplayScene, kLevelLoadWait));
+}
+
+}  // namespace jp
