@@ -126,6 +126,21 @@ void MainMenueManager::SetSelectLabel(const char* text) {
   label->SetText(text);
 }
 
+void MainMenueManager::OnSwitchOn() {
+  cashStore_ = PlayerPrefsManager::Store();
+  if (cashStore_)
+    cashToken_ = cashStore_->Subscribe([this](std::string_view key) {
+      if (key == PlayerPrefsManager::kTotalCash) ShowCash();
+    });
+}
+
+void MainMenueManager::OnSwitchOff() {
+  // Only the store it listens to, and only while that is still the game's store.
+  if (cashStore_ && cashStore_ == PlayerPrefsManager::Store()) cashStore_->Unsubscribe(cashToken_);
+  cashStore_ = nullptr;
+  cashToken_ = 0;
+}
+
 void MainMenueManager::ShowCash() {
   UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
   if (!ui) return;

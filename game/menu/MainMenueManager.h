@@ -20,6 +20,7 @@ namespace jp {
 class AnimalController;
 class LoadingController;
 class TutorialMainMenu;
+class SettingsStore;
 class UIManagerMainMenue;
 
 class MainMenueManager : public Component {
@@ -41,6 +42,10 @@ class MainMenueManager : public Component {
 
   // Sets Instance, then Initialize().
   void OnCreate() override;
+  // While on, the cash counter follows every write of the stored cash (a payout
+  // that credits the store piece by piece, the welcome-back reward).
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 
   void Initialize();
   // Click feedback, then the first row of the command table that matches `argu`
@@ -71,6 +76,8 @@ class MainMenueManager : public Component {
   Routine ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowThenHide, float delay);
 
  private:
+  SettingsStore* cashStore_ = nullptr;  // the store listened to, while switched on
+  int cashToken_ = 0;
   // The displayed character's record, or null (with a warning) when the list has none at CharacterIndex.
   const Character* DisplayedCharacter() const;
   void ShowCharacterInfo(const Character& character);

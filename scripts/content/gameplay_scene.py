@@ -212,7 +212,7 @@ CASH_PIECES = 10
 CASH_PIECE_SIZE = 58
 
 
-def cash_effect(name, start, ring, pos, extra=None):
+def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/CashCounter/CashTarget"):
     """A cash payout: its children are the coins, laid out on an ellipse (`ring`:
     the two radii) around the effect's own point; they burst out of `start` and
     fly to the cash counter. The first coin sits at the top and the rest follow
@@ -226,7 +226,7 @@ def cash_effect(name, start, ring, pos, extra=None):
                                          img(WHITE, raycast=False, sprite="coin_face")], active=False))
     comps = [rt(pos=pos, size=(10, 10)),
              {"type": "CashCollectionControll", "StartingPosition": start,
-              "TargetPosition": "Canvas/GamePlay/CashCounter/CashTarget"},
+              "TargetPosition": target},
              {"type": "AudioSource", "clip": "Coin", "volume": 0.8}] + (extra or [])
     return obj(name, comps, pieces, active=False)
 

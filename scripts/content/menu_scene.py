@@ -13,7 +13,7 @@ root after changing the layout:
 import math
 
 from content_io import write_content
-from gameplay_scene import (AMBER, BARK, CARD, DEEP, LEAF, LEVELS, ORANGE, SAND, SHADE, WHITE, icon, img, obj, panel,
+from gameplay_scene import (AMBER, cash_effect, BARK, CARD, DEEP, LEAF, LEVELS, ORANGE, SAND, SHADE, WHITE, icon, img, obj, panel,
                             rate_panel, round_button, rt, settings_panel, stretch, txt)
 from level_clearing import bush, mesh, part, rock, tree
 from startup_scene import loading, title_card
@@ -74,7 +74,9 @@ def cash_counter():
                [obj("Coin", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(76, 76)),
                              img(WHITE, raycast=False, sprite="coin_face")]),
                 obj("TotalCashText", [rt(amin=(0, 0), amax=(1, 1), pos=(44, 0), size=(-100, 0)),
-                                      txt("100", 54, SAND, bold=True)])])
+                                      txt("100", 54, SAND, bold=True)]),
+                # Where flying cash lands: the coin.
+                obj("CashTarget", [rt(amin=(0, 0.5), pos=(50, 0), size=(10, 10))])])
 
 
 # --- pages ---
@@ -205,6 +207,25 @@ def not_enough_panel():
     ])
 
 
+def welcome_back_panel():
+    """The reward for time away: the amount, and a collect button whose coins fly to the counter."""
+    W = C + "/WelcomeBackPanel/Card"
+    return panel("WelcomeBackPanel", "WELCOME BACK!", 980, 640, [
+        obj("Hint", [rt(pos=(0, 120), size=(860, 80)), txt("While you were away the pride found", 44, SAND)]),
+        obj("Reward", [rt(pos=(0, 10), size=(480, 130)), img(BARK, 60, raycast=False)],
+            [obj("Coin", [rt(amin=(0, 0.5), pos=(80, 0), size=(96, 96)), img(WHITE, raycast=False, sprite="coin_face")]),
+             obj("Text", [rt(pos=(50, 0), size=(280, 110)), txt("0", 76, AMBER, bold=True)]),
+             obj("StartingPosition", [rt(amin=(0, 0.5), pos=(80, 0), size=(10, 10))])]),
+        obj("Collect", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(420, 130)), img(LEAF, 50),
+                        {"type": "Button", "onClick": [{"target": "OfflineReward", "component": "OfflineReward",
+                                                        "op": "CollectOfflineReward"}]}],
+            [obj("Label", [stretch(10), txt("COLLECT", 60, SAND, bold=True)])]),
+        # Last, so the coins fly over the card.
+        cash_effect("CashEffect", W + "/Reward/StartingPosition", ring=(110, 100), pos=(-160, 10),
+                    target=C + "/CashCounter/CashTarget"),
+    ])
+
+
 def prompt_toast():
     # The toast's own height is what the menu tweens (150 shown, -500 away); its art sits above it, under the top bar.
     return obj("PromptMessage", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, -500), size=(760, 110))], [
@@ -215,7 +236,7 @@ def prompt_toast():
 
 def canvas():
     kids = [main_page(), selection_page(), level_page(), cash_counter(),
-            settings_panel(C, send), not_enough_panel(), rate_panel(send, star_command="RateHere"),
+            settings_panel(C, send), not_enough_panel(), rate_panel(send, star_command="RateHere"), welcome_back_panel(),
             loading(C + "/LoadingPanel", scene_loader=False, active=False, behind=title_card(), blocks=True),
             prompt_toast()]
     return obj(C, [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}], kids)
@@ -246,7 +267,12 @@ def controllers():
             "AllCharactersInfo": ["data/characters/%s.json" % c["key"] for c in CHARACTERS],
             "LevelsParent": LVL + "/Card/LevelsParent",
             "CharactersFacesParent": SEL + "/CharacterSelectionBottomFaces/CharactersFacesParent"}
-    return [obj("UIManagerMainMenue", [ui]), obj("TutorialMainMenu", [{"type": "TutorialMainMenu"}]), obj(MENU, [menu])]
+    # Cash for time away, shown over the main page.
+    offline = {"type": "OfflineReward", "panel": C + "/WelcomeBackPanel", "panelMenu": MAIN,
+               "textCash": C + "/WelcomeBackPanel/Card/Reward/Text",
+               "cashCollectionControll": C + "/WelcomeBackPanel/Card/CashEffect"}
+    return [obj("UIManagerMainMenue", [ui]), obj("TutorialMainMenu", [{"type": "TutorialMainMenu"}]), obj(MENU, [menu]),
+            obj("OfflineReward", [offline])]
 
 
 # --- the stage and the view ---
