@@ -134,10 +134,11 @@ TEST(CarouselTest, APurchaseStoresThePriceAndTheAnimalTogether) {
   m.Send("NextCharacter");
   // Whichever key is heard first, the other must already be stored: one commit.
   std::vector<std::pair<std::string, std::pair<float, bool>>> heard;
-  m.store->Subscribe([&](std::string_view key) {
+  const int token = m.store->Subscribe([&](std::string_view key) {
     heard.push_back({std::string(key), {m.Cash(), m.Bought(1)}});
   });
   m.Send("BuyCharacter");
+  m.store->Unsubscribe(token);  // `heard` goes before the scene, whose quit writes too
   ASSERT_EQ(heard.size(), 2u);
   for (const auto& [key, state] : heard) {
     EXPECT_FLOAT_EQ(state.first, 350) << key;
