@@ -1,27 +1,78 @@
-// The race board: the player's rank among rival animals, during play and on
-// the level-complete screen. The level controller lays it out at start-up and
-// switches its two panels.
+// The race board: ranks the racers by score and moves each racer's row on a
+// board to the slot of its rank, on the small board during play and row by row
+// on the finishing table at level complete. The level controller initialises
+// it at start-up and switches its two panels; the game settings' two race
+// switches (through GameManager::Instance) decide what is shown.
 #pragma once
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Ease.h"
+#include "game/leaderboard/LeaderBoardUIPositions.h"
 
 namespace jp {
 
+struct GameSettings;
+
 class LeaderBoard : public Component {
  public:
-  bool IsInitialized = false;
-  Ref<Object> LeaderBoardGamePlayPanel;
-  Ref<Object> LeaderBoardLevelCompletePanel;
+  // One row of the ranking table: rank (1 for the leader), name, score and
+  // PlayerId, numbers as decimal text.
+  using RankRow = std::array<std::string, 4>;
 
+  bool IsInitialized = false;  // set by Initiallize; the per-frame ranking waits for it
+  // The racers, each carrying a LeaderBoardPlayer. The ranking sorts this list
+  // in place; it must keep its length during the level.
+  std::vector<Ref<Object>> AllPlayers;
+  // One row per rank, leader first: 4 rows until first run, then one per racer.
+  std::vector<RankRow> AllInfo = std::vector<RankRow>(4);
+  Ref<LeaderBoardUIPositions> LeaderBoardGamePlayPanel;       // shown during play
+  Ref<LeaderBoardUIPositions> LeaderBoardLevelCompletePanel;  // the finishing table
+
+  void OnFirstRun() override;
+  // Re-ranks the board shown during play, while that board is switched on in the settings.
+  void OnFrame() override;
+
+  // Called once by the level controller at start-up: records the enabled
+  // boards, shows the finishing table's button, and with both boards off keeps
+  // only the last racer switched on.
   void Initiallize();
-  // The finishing ranks on the level-complete board.
-  Routine FinishingRank();
+  // Sorts AllPlayers by score, highest first; racers with equal scores keep
+  // their order. Returns the refreshed AllInfo.
+  const std::vector<RankRow>& CalculateRanking();
+  // Fills AllInfo from the current order of AllPlayers.
+  const std::vector<RankRow>& StoreInformation();
+  // Lays the ranking out on the board shown during play.
+  void ShowGamePlayRank();
+  // Lays the ranking out on the finishing table one rank every 0.2 s of game
+  // time, from the frame after it starts. Started by the level controller.
+  Routine ShowGameFinishRank();
+  // Scene buttons and events: show the finishing table and pause; restart the
+  // level; go on playing without the table.
+  void RaceFinish();
+  void RaceRestart();
+  void RaceContinue();
 
-  const Ref<Object>& GamePlayPanelObject() const { return LeaderBoardGamePlayPanel; }
-  const Ref<Object>& LevelCompletePanelObject() const { return LeaderBoardLevelCompletePanel; }
+  // The scene objects of the two boards, which the level controller switches;
+  // empty when a board is not set.
+  Ref<Object> GamePlayPanelObject() const { return PanelObject(LeaderBoardGamePlayPanel); }
+  Ref<Object> LevelCompletePanelObject() const { return PanelObject(LeaderBoardLevelCompletePanel); }
+
+ private:
+  static Ref<Object> PanelObject(const Ref<LeaderBoardUIPositions>& panel);
+  // The switches of the running level; null without a level controller or settings.
+  static const GameSettings* Settings();
+  // Score of the racer at `index`; a racer that is gone or carries no
+  // LeaderBoardPlayer ranks last.
+  int ScoreAt(std::size_t index) const;
+  // `rank`, row `r` of a ranking, on `board`: marker, labels, highlight, glide to slot `r`.
+  void LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank, std::size_t r, Ease ease);
 };
 
 }  // namespace jp

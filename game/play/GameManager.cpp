@@ -288,7 +288,7 @@ void GameManager::ShowLeaderBoardAtLevelComplete(bool IsShow) {
   if (!gameSettings || !gameSettings->IsLeaderBoardEnableAtLevelComplete) return;
   LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard");
   if (!board) return;
-  StartRoutine(board->FinishingRank());
+  StartRoutine(board->ShowGameFinishRank());
   SetActive(board->LevelCompletePanelObject(), IsShow, *board, "LeaderBoardLevelCompletePanel");
 }
 

@@ -12,6 +12,8 @@
 #include "game/guidance/PlayerSpawnPosition.h"
 #include "game/guidance/PlayerController.h"
 #include "game/leaderboard/LeaderBoard.h"
+#include "game/leaderboard/LeaderBoardPlayer.h"
+#include "game/leaderboard/LeaderBoardUIPositions.h"
 #include "game/missions/FoodHuntManager.h"
 #include "game/missions/LevelGoal.h"
 #include "game/missions/ThornBush.h"
@@ -185,8 +187,18 @@ void RegisterPlayTypes(ComponentRegistry& registry) {
       .Op("DeActivateHandGestor", &TutorialGamePlay::DeActivateHandGestorAt)
       .Op("ButtonsClicked", &TutorialGamePlay::ButtonsClicked);
   registry.Add<LeaderBoard>("LeaderBoard")
+      .Field("AllPlayers", &LeaderBoard::AllPlayers)
       .Field("LeaderBoardGamePlayPanel", &LeaderBoard::LeaderBoardGamePlayPanel)
-      .Field("LeaderBoardLevelCompletePanel", &LeaderBoard::LeaderBoardLevelCompletePanel);
+      .Field("LeaderBoardLevelCompletePanel", &LeaderBoard::LeaderBoardLevelCompletePanel)
+      .Op("RaceFinish", &LeaderBoard::RaceFinish)
+      .Op("RaceRestart", &LeaderBoard::RaceRestart)
+      .Op("RaceContinue", &LeaderBoard::RaceContinue);
+  registry.Add<LeaderBoardPlayer>("LeaderBoardPlayer")
+      .Field("Name", &LeaderBoardPlayer::Name)
+      .Field("PlayerId", &LeaderBoardPlayer::PlayerId)
+      .Field("Score", &LeaderBoardPlayer::Score);
+  registry.Add<LeaderBoardUIPositions>("LeaderBoardUIPositions")
+      .Field("LeaderBoardInnerPanel", &LeaderBoardUIPositions::LeaderBoardInnerPanel);
   registry.Add<PlayerController>("PlayerController").Field("PathDirectionStartPos", &PlayerController::PathDirectionStartPos);
   registry.Add<PathDrawScript>("PathDrawScript")
       .Field("PathDirectionStartPos", &PathDrawScript::PathDirectionStartPos)

@@ -317,9 +317,10 @@ def panels():
                extra=[dict(hand(), active=False)]),
         button("HomeButton", "Home", rt(pos=(-170, -140), size=(300, 130)), BARK, text="HOME", text_size=56,
                extra=[dict(hand(), active=False)]),
+        # Shown by the race board when its finishing table is switched on in the game settings.
         button("LeaderBoardButton", "ShowLeaderBoardAtLevelComplete",
-               rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000", text="race results",
-               text_size=34, active=False),
+               rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(420, 80)), AMBER, text="RACE RESULTS",
+               text_size=38, active=False),
         # Last, so the coins fly over the card. It is switched on a frame after the panel, once the
         # screen has written the reward into it (the share is taken when it switches on).
         cash_effect("CashEffect", C + "/LevelCompletePanel/Card/Reward/StartingPosition", ring=(118, 106), pos=(-170, 90),
@@ -360,17 +361,7 @@ def panels():
                                                  "arg": 1.0}]},
                              {"type": "TweenAnimation", "kind": "Fade", "endValue": 0, "duration": 0.9,
                               "autoplay": True, "ease": "InQuad"}], active=False)
-    board_play = obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -150), size=(360, 300)),
-                                                  img(CARD, 30, raycast=False)],
-                     [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(320, 60)),
-                                    txt("RACE", 40, AMBER, bold=True)])], active=False)
-    board_done = obj("LeaderBoardLevelCompletePanel", [rt(amin=(0.5, 0.5), pos=(0, 0), size=(900, 700)),
-                                                       img(CARD, 40)],
-                     [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(800, 90)),
-                                    txt("RACE RESULTS", 64, AMBER, bold=True)]),
-                      button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 30),
-                                                                            size=(300, 100)), LEAF, text="OK")],
-                     active=False)
+    board_play, board_done = race_boards()
     tutorial = tutorial_layer()
     # The tutorial layer stands where the controls do, under every panel.
     return [tutorial, description, instruction, board_play, story, skip, paused, settings, rate, respawn, task,
@@ -482,6 +473,81 @@ def tutorial():
     return obj("Tutorial", [fields])
 
 
+# --- race board ---
+# Racers in ranking order at the start (all start at 0, and equal scores keep
+# this order); the id is the index of the racer's row on both boards, and the
+# player's own entry is "YOU" with id 0.
+RACERS = [("YOU", 0), ("ZURI", 1), ("KITO", 2), ("AMANI", 3), ("JABARI", 4)]
+RACER_PATH = "LeaderBoard/Racers/"
+
+
+def race_row(racer_id, name, y, width, height, font, badge, filled):
+    """One racer's row, showing the racer's start when `filled` (else blank).
+    The board reads its children by index: 1 holds the player's highlight,
+    3 the first-place star, 4 rank, 5 name, 6 score. Rows sit centred in their
+    parent, so the position written here is also the local position the layout
+    gives them: it is read as the row's rank slot."""
+    radius = height / 2
+    return dict(obj("Row%d" % racer_id, [rt(pos=(0, y), size=(width, height))], [
+        # Opaque, so that a row gliding over another hides it.
+        obj("Background", [stretch(), img(BARK, radius, raycast=False)]),
+        obj("Own", [stretch()], [obj("Highlight", [stretch(), img(LEAF, radius, raycast=False)], active=False)]),
+        obj("Badge", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(height * 0.1, 0), size=(badge, badge)),
+                      img(DEEP, badge / 2, raycast=False)]),
+        obj("Leader", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-height * 0.2, 0), size=(badge, badge))],
+            [obj("Star", [stretch(), img(AMBER, raycast=False, sprite="icon_star")], active=False)]),
+        obj("Rank", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(height * 0.1, 0), size=(badge, badge)),
+                     txt(str(racer_id + 1) if filled else "", font * 0.9, SAND, bold=True, wrap=False)]),
+        obj("Name", [rt(amin=(0, 0), amax=(0.62, 1), pivot=(0, 0.5), pos=(badge + height * 0.35, 0), size=(-badge, 0)),
+                     txt(name if filled else "", font, SAND, "MiddleLeft", bold=True, wrap=False)]),
+        obj("Score", [rt(amin=(0.62, 0), amax=(1, 1), pivot=(1, 0.5), pos=(-(badge + height * 0.4), 0),
+                         size=(-(badge + height * 0.4), 0)),
+                      txt("0" if filled else "", font, AMBER, "MiddleRight", bold=True, wrap=False)]),
+    ]), position=[0, y, 0])
+
+
+def race_rows(amin, centre, width, height, gap, font, badge, filled):
+    """The rows of one board, the first racer's on top, in a parent placed by
+    its centre (so that a row's local position is its anchored position)."""
+    step = height + gap
+    top = (len(RACERS) - 1) * step / 2
+    return obj("Rows", [rt(amin=amin, pos=centre, size=(width, len(RACERS) * step))],
+               [race_row(i, name, top - i * step, width, height, font, badge, filled) for name, i in RACERS])
+
+
+def race_boards():
+    """The small board during play (top right, below the cash counter and clear
+    of the action buttons; it lets presses through to the camera drag area) and
+    the finishing table over the level-complete screen."""
+    C = "Canvas"
+    rows_h, gap = 46, 5
+    board_h = 48 + len(RACERS) * (rows_h + gap) + 12
+    play = obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -215), size=(400, board_h)),
+                                           img(CARD, 30, raycast=False),
+                                           {"type": "LeaderBoardUIPositions",
+                                            "LeaderBoardInnerPanel": C + "/LeaderBoardGamePlayPanel/Rows"}],
+               [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(360, 46)),
+                              txt("RACE", 34, AMBER, bold=True)]),
+                race_rows((0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
+               active=False)
+    done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, [
+        # Its rows fill in one by one when it opens.
+        race_rows((0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
+        button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(360, 120)),
+               LEAF, text="OK", text_size=56),
+    ])
+    done["components"].append({"type": "LeaderBoardUIPositions",
+                               "LeaderBoardInnerPanel": C + "/LeaderBoardLevelCompletePanel/Card/Rows"})
+    # It opens over the level-complete card: an opaque card keeps that one from showing through.
+    done["children"][0]["components"][1]["color"] = CARD[:7]
+    return play, done
+
+
+def racers():
+    return obj("Racers", [], [obj(name, [{"type": "LeaderBoardPlayer", "Name": name, "PlayerId": i}])
+                              for name, i in RACERS])
+
+
 def canvas():
     return obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
                [hud()] + panels())
@@ -571,8 +637,10 @@ def world_objects():
         obj("CutScenes", [{"type": "CutSceneManager"}]),
         obj("GraphicsQuality", [{"type": "AutoGraphicsSettings"}]),
         obj("LeaderBoard", [{"type": "LeaderBoard",
+                             "AllPlayers": [RACER_PATH + name for name, _ in RACERS],
                              "LeaderBoardGamePlayPanel": "Canvas/LeaderBoardGamePlayPanel",
-                             "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}]),
+                             "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}],
+            [racers()]),
         tutorial(),
         tutorial_triggers(),
         obj("PopUps", [{"type": "PopUpManager"}]),

@@ -23,13 +23,15 @@ const std::string G = "Canvas/GamePlay/";
 // coins switch with it and are followed by its own tests.
 const std::string kPayout = C + "LevelCompletePanel/Card/CashEffect";
 
-// The shipped game settings keep the race board off; these turn it on.
-void EnableRaceBoard(GameScene& g) {
+// Game settings with both race boards on or off, whatever the shipped settings say.
+void SetRaceBoard(GameScene& g, bool on) {
   auto settings = std::make_shared<GameSettings>();
-  settings->IsLeaderBoardEnableDuringGamePlay = true;
-  settings->IsLeaderBoardEnableAtLevelComplete = true;
+  settings->IsLeaderBoardEnableDuringGamePlay = on;
+  settings->IsLeaderBoardEnableAtLevelComplete = on;
   g.Gm().gameSettings = settings;
 }
+void EnableRaceBoard(GameScene& g) { SetRaceBoard(g, true); }
+void DisableRaceBoard(GameScene& g) { SetRaceBoard(g, false); }
 
 struct CommandCase {
   std::string command;
@@ -68,10 +70,11 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .play = false,
        .prepare = EnableRaceBoard,
        .check = [](GameScene& g) { EXPECT_TRUE(g.Gm().IsLevelStart); }},
-      {.command = "LevelDescriptionPlay",  // the race board as the game ships: off
+      {.command = "LevelDescriptionPlay",  // the race board switched off in the game settings
        .turnsOn = {G.substr(0, G.size() - 1), G + "AutoAdPanel"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
+       .prepare = DisableRaceBoard,
        .check =
            [](GameScene& g) {
              EXPECT_TRUE(g.Gm().IsLevelStart);
@@ -80,7 +83,7 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
            }},
       // A new player gets the tutorial layer with only its joystick instead of the controls.
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {C + "TutorialPanel", G + "AutoAdPanel"},
+       .turnsOn = {C + "TutorialPanel", C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel"},
        .turnsOff = {C + "LevelDescriptionPanel", C + "TutorialPanel/AttackButton", C + "TutorialPanel/CameraMovePanel",
                     C + "TutorialPanel/JumpButton", C + "TutorialPanel/PathOnButton", C + "TutorialPanel/PauseButton",
                     C + "TutorialPanel/PlayerRunButton", C + "TutorialPanel/SettingsButton"},
@@ -137,18 +140,24 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .open = {C + "LevelFailedPanel"},
        .turnsOn = {C + "LevelCompletePanel", kPayout},
        .turnsOff = {C + "LevelFailedPanel"}},
+      // The table's first row fills a frame later: before any score has grown,
+      // the player leads in the scene's order.
       {.command = "ShowLeaderBoardAtLevelComplete",
-       .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
-       .turnsOn = {C + "LeaderBoardLevelCompletePanel", kPayout},
+       .open = {C + "LevelCompletePanel"},
+       .turnsOn = {C + "LeaderBoardLevelCompletePanel", C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Leader/Star",
+                   C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Own/Highlight", kPayout},
        .prepare = EnableRaceBoard},
-      {.command = "HideLeaderBoardAtLevelComplete",
+      {.command = "HideLeaderBoardAtLevelComplete",  // the table still fills, out of sight
        .before = {"ShowLeaderBoardAtLevelComplete"},
-       .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
+       .open = {C + "LevelCompletePanel"},
+       .turnsOn = {C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Leader/Star",
+                   C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Own/Highlight"},
        .turnsOff = {C + "LeaderBoardLevelCompletePanel"},
        .prepare = EnableRaceBoard},
-      {.command = "ShowLeaderBoardAtLevelComplete",  // the race board as the game ships: off
+      {.command = "ShowLeaderBoardAtLevelComplete",  // the race board switched off in the game settings
        .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
-       .turnsOn = {kPayout}},
+       .turnsOn = {kPayout},
+       .prepare = DisableRaceBoard},
       {.command = "RewardCoins",  // no gameplay reward has that name
        .direct = true,
        .check = [](GameScene& g) { EXPECT_FLOAT_EQ(g.Cash(), 100); }},
