@@ -1,6 +1,8 @@
 // Field readers for the scene-file formats.
 #include "engine/content/Codec.h"
 
+#include <limits>
+
 #include "engine/content/Registry.h"
 #include "engine/core/Object.h"
 
@@ -44,6 +46,17 @@ std::string JsonTypeName(const nlohmann::json& j) {
 
 void ThrowWrongType(const nlohmann::json& j, const char* wanted) {
   throw LoadError(std::string("expected ") + wanted + ", found " + JsonTypeName(j));
+}
+
+int ReadInt(const nlohmann::json& j, const char* wanted) {
+  if (!j.is_number_integer()) ThrowWrongType(j, wanted);
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                                           : j.get<std::int64_t>() >= kMin && j.get<std::int64_t>() <= kMax;
+  if (!fits) throw LoadError(std::string("expected ") + wanted + " from " + std::to_string(kMin) + " to " +
+                             std::to_string(kMax) + ", found " + j.dump());
+  return static_cast<int>(j.get<std::int64_t>());
 }
 
 void ReadFloats(const nlohmann::json& j, float* out, int count) {
@@ -110,8 +123,7 @@ Argument ReadArgument(const nlohmann::json& call, ArgKind kind, const std::strin
       if (!a.is_boolean()) ThrowWrongType(a, "true or false for the argument");
       return a.get<bool>();
     case ArgKind::Int:
-      if (!a.is_number_integer()) ThrowWrongType(a, "an integer argument");
-      return a.get<int>();
+      return ReadInt(a, "an integer argument");
     case ArgKind::Float:
       if (!a.is_number()) ThrowWrongType(a, "a number argument");
       return a.get<float>();

@@ -62,10 +62,13 @@ class LoadContext {
 // Type names for messages.
 std::string JsonTypeName(const nlohmann::json& j);
 [[noreturn]] void ThrowWrongType(const nlohmann::json& j, const char* wanted);
+// A JSON integer that fits a 32-bit int; anything else (a fraction, a number out
+// of range, another type) is refused with `wanted` in the message.
+int ReadInt(const nlohmann::json& j, const char* wanted);
 
 template <class E>
 E ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, E>>& names) {
-  if (j.is_number_integer()) return static_cast<E>(j.get<int>());
+  if (j.is_number_integer()) return static_cast<E>(ReadInt(j, "a name or an integer"));
   if (j.is_string()) {
     for (const auto& [name, value] : names)
       if (name == j.get<std::string>()) return value;
@@ -89,8 +92,7 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
   static void Read(const nlohmann::json& j, int& out, LoadContext&) {
-    if (!j.is_number_integer()) ThrowWrongType(j, "an integer");
-    out = j.get<int>();
+    out = ReadInt(j, "an integer");
   }
 };
 template <>
@@ -117,8 +119,7 @@ struct FieldCodec<std::string> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const nlohmann::json& j, E& out, LoadContext&) {
-    if (!j.is_number_integer()) ThrowWrongType(j, "an integer");
-    out = static_cast<E>(j.get<int>());
+    out = static_cast<E>(ReadInt(j, "an integer"));
   }
 };
 

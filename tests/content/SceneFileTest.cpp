@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "scene scenes/s.json, object A, field Panel.colour: Panel has no field colour"},
         BrokenCase{"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "count": "3"}]}]})",
                    "scene scenes/s.json, object A, field Panel.count: expected an integer, found a string"},
+        // A price of 2147483648 must not come out as a debt.
+        BrokenCase{"integer out of range", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "count": 2147483648}]}]})",
+                   "scene scenes/s.json, object A, field Panel.count: expected an integer from -2147483648 to "
+                   "2147483647, found 2147483648"},
         BrokenCase{"list element", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "steps": [1, 2.5]}]}]})",
                    "scene scenes/s.json, object A, field Panel.steps[1]: expected an integer, found a number"},
         BrokenCase{"dangling object", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "target": "A/Gone"}]}]})",
