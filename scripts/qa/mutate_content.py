@@ -5,8 +5,9 @@ Each run copies content/, changes one value of one JSON file (a wrong type, a
 missing or renamed field, an extreme number, a list one longer or shorter, a
 string swapped for another of the same file), starts the scene that file belongs
 to headless and plays a little of it. A run counts as a find when the game dies of
-a signal, exits with anything but 0 (ran) or 1 (refused the content with a
-message), a sanitizer speaks, or it hangs. Finds are kept in OUT/ as the broken
+a signal, exits with anything but 0 (ran), 1 (refused the content with a
+message) or 2 (refused an option the content made wrong, such as a scene index the
+build list no longer has), a sanitizer speaks, or it hangs. Finds are kept in OUT/ as the broken
 file plus what was changed and what the game printed.
 
 Use a sanitizer build for it to mean much:
@@ -163,7 +164,7 @@ def worker(args):
             try:
                 p = subprocess.run(cmd, capture_output=True, text=True, timeout=120, env=env)
                 said = p.stderr[-4000:]
-                found = (p.returncode not in (0, 1) or "Sanitizer" in p.stderr or "runtime error" in p.stderr)
+                found = (p.returncode not in (0, 1, 2) or "Sanitizer" in p.stderr or "runtime error" in p.stderr)
                 outcome = f"exit {p.returncode}"
             except subprocess.TimeoutExpired:
                 found, said, outcome = True, "", "hung for 120 s"
