@@ -106,6 +106,42 @@ def wall(name, x, z, sx, sz):
             "components": [{"type": "BoxCollider", "size": [sx, 4, sz], "center": [0, 2, 0]}, OBSTACLE]}
 
 
+def world_cash(name, x, z):
+    """One unit of cash: a gold coin standing on the path that pays when the animal runs through it."""
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "SphereCollider", "radius": 0.45, "center": [0, 0.45, 0], "isTrigger": True},
+                           {"type": "Cash", "ExplosionEffect": "templates/effects/pickup_sparkle.json"},
+                           {"type": "TriggerActions", "OnEnter": [{"target": "Clearing/" + name, "component": "Cash",
+                                                                   "op": "collectStar"}]}],
+            "children": [part("Coin", (0, 0.5, 0), (0.5, 0.07, 0.5), mesh("Cylinder", "#F2C14E", blob=0.6), rot=(90, 0, 0)),
+                         {"name": "Spin", "components": [
+                             {"type": "TweenAnimation", "target": "Clearing/%s/Coin" % name, "kind": "LocalRotate",
+                              "endValue": [90, 360, 0], "duration": 2.4, "loops": -1, "loopType": "Incremental",
+                              "ease": "Linear"}]}]}
+
+
+def coin_box(name, x, z, coins=10):
+    """A crate that bursts into coins when the animal walks into it: the crate goes,
+    splinters fly, and the coins land around it for the picking."""
+    crate = "Clearing/%s/Crate" % name
+    burst = "Clearing/%s/Burst" % name
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "BoxCollider", "size": [1.3, 1.2, 1.3], "center": [0, 0.6, 0], "isTrigger": True},
+                           {"type": "EnemyCoin", "CoinPrefab": "templates/pickups/coin.json", "RewardCoins": coins},
+                           {"type": "TriggerActions", "OnEnter": [
+                               {"target": crate, "component": "ObjectSwitch", "op": "SetActive", "arg": False},
+                               {"target": burst, "component": "ObjectSwitch", "op": "SetActive", "arg": True}]}],
+            "children": [
+                {"name": "Crate", "position": [0, 0.45, 0], "rotation": [0, 20, 0], "components": [{"type": "ObjectSwitch"}],
+                 "children": [part("Box", (0, 0, 0), (0.9, 0.9, 0.9), mesh("Box", "#B07A45", "bark", blob=1.4)),
+                              part("Band", (0, 0, 0), (0.94, 0.18, 0.94), mesh("Box", "#6B4A2B")),
+                              part("Lid", (0, 0.47, 0), (0.5, 0.06, 0.5), mesh("Cylinder", "#F2C14E"))]},
+                {"name": "Burst", "active": False, "position": [0, 0.5, 0],
+                 "components": [{"type": "ObjectSwitch"}],
+                 "children": [{"template": "templates/effects/coinbox_burst.json", "name": "Effect"}]},
+            ]}
+
+
 def guide_path():
     """The guide path's line: the first child of a target's PathDrawScript. Its
     points are written in world space every frame while the path is on; it starts
@@ -142,6 +178,11 @@ def main():
         kids.append(thorn_bush("ThornBush%d" % i, x, 16, 4.0))
     for i, x in enumerate((-13, -4, 6, 14)):
         kids.append(thorn_bush("ThornBushB%d" % i, x, 29, 4.5))
+    # Cash along the way to the baobab, off the tutorial's trigger lines, and a coin box
+    # beside the last stretch for a player who turns aside.
+    for i, (x, z) in enumerate([(-0.5, 7.5), (0.5, 13), (-0.5, 19), (0.5, 23), (0, 31.5), (0, 38)]):
+        kids.append(world_cash("Cash%d" % i, x, z))
+    kids.append(coin_box("CoinBox", 3, 36))
     # Trees along the edges and a few in the clearing.
     spots = [(-18, 2), (-19, 12), (-17, 24), (-18, 36), (-16, 48), (18, 4), (19, 14), (17, 26), (18, 38), (16, 50),
              (-9, 38), (11, 35), (-6, 6), (8, 9)]

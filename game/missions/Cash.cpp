@@ -1,0 +1,29 @@
+// World cash.
+#include "game/missions/Cash.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/play/GameManager.h"
+#include "game/play/UiManager.h"
+
+namespace jp {
+
+void Cash::collectStar() {
+  Object& cash = GetObject();
+  // A scene event may call again after collection (a second trigger entry in the
+  // same step): the cash pays once.
+  if (!cash.ActiveInHierarchy()) return;
+  World& world = GetWorld();
+  GameManager* gm = GameManager::Instance.Get();
+  UiManager* ui = gm ? gm->uiManager.Get() : nullptr;
+  if (!ui) return;
+  const Camera* camera = FindActiveCamera(world);
+  ui->UpdateCashCountTxt(camera ? camera->WorldToScreenPoint(cash.Position()) : glm::vec3(0), 1);
+  if (ExplosionEffect) world.Instantiate(*ExplosionEffect, cash.Position() + glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
+  cash.SetActive(false);
+}
+
+}  // namespace jp
