@@ -126,7 +126,7 @@ def coin_box(name, x, z, coins=10):
     crate = "Clearing/%s/Crate" % name
     burst = "Clearing/%s/Burst" % name
     return {"name": name, "position": [x, 0, z],
-            "components": [{"type": "BoxCollider", "size": [1.3, 1.2, 1.3], "center": [0, 0.6, 0], "isTrigger": True},
+            "components": [{"type": "BoxCollider", "size": [1.9, 1.2, 1.9], "center": [0, 0.6, 0], "isTrigger": True},
                            {"type": "EnemyCoin", "CoinPrefab": "templates/pickups/coin.json", "RewardCoins": coins},
                            {"type": "TriggerActions", "OnEnter": [
                                {"target": crate, "component": "ObjectSwitch", "op": "SetActive", "arg": False},

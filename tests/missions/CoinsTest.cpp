@@ -9,6 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/missions/Cash.h"
 #include "game/missions/Coins.h"
 #include "game/play/UiManager.h"
@@ -153,6 +156,10 @@ TEST(CoinFlight, EachPickedUpCoinFliesToTheCounterPulsesItAndPaysItsValue) {
   for (EnvironmentCoin* c : Coins(g.world)) flying += c->IsCoinGet ? 1 : 0;
   EXPECT_FALSE(coin->GetObject().Child(0)->ActiveSelf()) << "the body in the world is off";
   EXPECT_TRUE(coin->CoinCanvas->ActiveSelf());
+  bool drawn = false;
+  for (const UiDrawItem& item : g.world.GetService<UiSystem>()->DrawList())
+    drawn = drawn || (item.image && &item.image->GetObject() == image);
+  EXPECT_TRUE(drawn) << "the flying image is on screen";
   const float startGap = glm::distance(glm::vec2(image->Position()), glm::vec2(counter->Position()));
   EXPECT_GT(startGap, 50) << "it starts where the coin is on screen";
   g.StepSeconds(0.2f);
