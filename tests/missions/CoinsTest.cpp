@@ -75,6 +75,12 @@ class CoinBox : public MissionScene {
     g.Step(2);
     return *box;
   }
+  // Bursts the box, then steps back while every coin lands.
+  void BurstAndStepBack() {
+    Object& box = Burst();
+    Animal().SetPosition(box.Position() + glm::vec3(0, 0, -6));
+    g.StepSeconds(3);
+  }
   // Walks the animal over every resting coin in turn.
   void PickAll() {
     for (EnvironmentCoin* coin : Coins(g.world)) {
@@ -138,9 +144,7 @@ TEST(CoinBoxBurst, ThrownCoinsLandAndRestAsTriggers) {
 TEST(CoinFlight, EachPickedUpCoinFliesToTheCounterPulsesItAndPaysItsValue) {
   CoinBox s;
   GameScene& g = s.g;
-  Object& box = s.Burst();
-  s.Animal().SetPosition(box.Position() + glm::vec3(0, 0, -6));
-  g.StepSeconds(3);
+  s.BurstAndStepBack();
   const float before = g.Cash();
   Object* counter = g.Ui().TargetCoin.Get();
   ASSERT_TRUE(counter);
@@ -184,9 +188,7 @@ TEST(CoinFlight, EachPickedUpCoinFliesToTheCounterPulsesItAndPaysItsValue) {
 TEST(CoinFlight, ACoinSentFromOutsideFliesOnceAndPaysNothing) {
   CoinBox s;
   GameScene& g = s.g;
-  Object& box = s.Burst();
-  s.Animal().SetPosition(box.Position() + glm::vec3(0, 0, -6));
-  g.StepSeconds(3);
+  s.BurstAndStepBack();
   const float before = g.Cash();
   EnvironmentCoin* coin = Coins(g.world).front();
   coin->Move();  // a hit beetle sends it and pays its own cash
