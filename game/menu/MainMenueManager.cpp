@@ -2,7 +2,6 @@
 #include "game/menu/MainMenueManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/animal/AnimalController.h"
 #include "engine/audio/AudioPlayer.h"
@@ -17,6 +16,7 @@
 #include "game/play/LinkSettings.h"
 #include "game/play/PromptToast.h"
 #include "game/play/Switch.h"
+#include "game/progress/NumberText.h"
 #include "game/progress/PlayerPrefsManager.h"
 #include "game/startup/LoadingController.h"
 #include "game/tutorial/TutorialMainMenu.h"
@@ -44,13 +44,6 @@ PromptStyle MenuPromptStyle() {
   style.fixedStay = true;
   style.stayTime = 2;
   return style;
-}
-
-// Cash in the general number format: as many decimals as the value has, none forced.
-std::string CashText(float cash) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, cash, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(buffer, end) : std::to_string(cash);
 }
 
 }  // namespace
@@ -144,7 +137,7 @@ void MainMenueManager::OnSwitchOff() {
 void MainMenueManager::ShowCash() {
   UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
   if (!ui) return;
-  if (Text* cash = Require(ui->TotalCashText, *ui, "TotalCashText")) cash->SetText(CashText(PlayerPrefsManager::totalCash()));
+  if (Text* cash = Require(ui->TotalCashText, *ui, "TotalCashText")) cash->SetText(NumberText(PlayerPrefsManager::totalCash()));
 }
 
 void MainMenueManager::Initialize() {

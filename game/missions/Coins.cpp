@@ -14,6 +14,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
+#include "game/progress/NumberText.h"
 
 namespace jp {
 
@@ -33,13 +34,6 @@ constexpr float kPulseScale = 1.25f;
 constexpr float kPulseSeconds = 0.5f;
 
 bool IsCollector(const Object& other) { return other.GetComponent<PlayerCoin>() != nullptr; }
-
-std::string ValueText(float value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
 
 }  // namespace
 
@@ -148,7 +142,7 @@ void EnvironmentCoin::AnimateCoins() {
     target->SetLocalScale(glm::vec3(kPulseScale));
     if (Tweens* tweens = GetWorld().GetService<Tweens>()) tweens->Scale(*target, 1.0f, kPulseSeconds);
   }
-  GetLog().Info("CoinValue : " + ValueText(CoinValue));
+  GetLog().Info("CoinValue : " + NumberText(CoinValue));
   if (payOnArrival_) {
     GameManager* gm = GameManager::Instance.Get();
     if (UiManager* ui = gm ? gm->uiManager.Get() : nullptr) ui->AddCashUpdate(CoinValue);
