@@ -29,7 +29,7 @@ jp_install_packages() {
 
 jp_build() {
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="${JP_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   if [ ! -f "$JP_BUILD/build.ninja" ]; then
     cmake -S "$JP_ROOT" -B "$JP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
