@@ -8,10 +8,16 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/cutscenes/CutSceneTypes.h"
+#include "game/guidance/GuidanceTypes.h"
+#include "game/leaderboard/LeaderBoardTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/missions/MissionTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/progress/ProgressTypes.h"
+#include "game/rewards/RewardTypes.h"
 #include "game/startup/StartupTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 
 namespace jp {
 
@@ -27,6 +33,12 @@ void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterProgressTypes(registry);
   RegisterStartupTypes(registry);
   RegisterPlayTypes(registry);
+  RegisterCutSceneTypes(registry);
+  RegisterTutorialTypes(registry);
+  RegisterLeaderBoardTypes(registry);
+  RegisterGuidanceTypes(registry);
+  RegisterMissionTypes(registry);
+  RegisterRewardTypes(registry);
   RegisterMenuTypes(registry);
 }
 

@@ -1,5 +1,4 @@
-// Scene-file names, fields and event operations of the main menu's components
-// and of the menu tutorial it asks.
+// Scene-file names, fields and event operations of the main menu's components.
 #include "game/menu/MenuTypes.h"
 
 #include "engine/content/Registry.h"
@@ -56,7 +55,6 @@ void RegisterMenuTypes(ComponentRegistry& registry) {
       .Field("PromptMessage", &UIManagerMainMenue::PromptMessage)
       .Field("TotalCashText", &UIManagerMainMenue::TotalCashText)
       .Op("Initilize", &UIManagerMainMenue::Initilize);
-  registry.Add<TutorialMainMenu>("TutorialMainMenu");
 }
 
 }  // namespace jp

@@ -1,0 +1,41 @@
+// Scene-file names, fields and event operations of the guide path, the animation-only actors and the spawn marker.
+#include "game/guidance/GuidanceTypes.h"
+
+#include "engine/content/Registry.h"
+#include "game/guidance/AnimationsOnly.h"
+#include "game/guidance/MovePathTexture.h"
+#include "game/guidance/PathDrawScript.h"
+#include "game/guidance/PlayerController.h"
+#include "game/guidance/PlayerSpawnPosition.h"
+
+namespace jp {
+
+namespace {
+
+// The fields every animation-only actor shares; the base's member spelled out for deduction.
+template <class T>
+TypeBuilder<T> AnimationOnlyFields(TypeBuilder<T> type) {
+  type.Field("AnimationInitalPlayDelay", static_cast<float T::*>(&AnimationOnlyActor::AnimationInitalPlayDelay))
+      .EnumField("SelectedAnimation", &T::SelectedAnimation, T::Names());
+  return type;
+}
+
+}  // namespace
+
+void RegisterGuidanceTypes(ComponentRegistry& registry) {
+  registry.Add<PlayerController>("PlayerController").Field("PathDirectionStartPos", &PlayerController::PathDirectionStartPos);
+  registry.Add<PathDrawScript>("PathDrawScript")
+      .Field("PathDirectionStartPos", &PathDrawScript::PathDirectionStartPos)
+      .Field("PathHeightOffset", &PathDrawScript::PathHeightOffset)
+      .Op("Initialize", ArgKind::Float,
+          [](PathDrawScript& p, const Argument& a) { p.StartRoutine(p.Initialize(ArgAs<float>(a))); });
+  registry.Add<MovePathTexture>("MovePathTexture").Field("scrollSpeed", &MovePathTexture::scrollSpeed);
+  AnimationOnlyFields(registry.Add<AnimationsOnly>("AnimationsOnly"))
+      .Op("AimationChanged", &AnimationsOnly::AimationChanged);
+  AnimationOnlyFields(registry.Add<ElderLionAnimations>("ElderLionAnimations"))
+      .Op("PlayStandAimation", &ElderLionAnimations::PlayStandAimation);
+  registry.Add<PlayerSpawnPosition>("PlayerSpawnPosition")
+      .Op("SetPlayerSpawnPosition", &PlayerSpawnPosition::SetPlayerSpawnPosition);
+}
+
+}  // namespace jp

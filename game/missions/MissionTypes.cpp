@@ -1,0 +1,61 @@
+// Scene-file names, fields and event operations of the mission controllers and the level objects.
+#include "game/missions/MissionTypes.h"
+
+#include "engine/content/Registry.h"
+#include "game/missions/Cash.h"
+#include "game/missions/Coins.h"
+#include "game/missions/Collectable.h"
+#include "game/missions/FoodHuntManager.h"
+#include "game/missions/LevelGoal.h"
+#include "game/missions/Markers.h"
+#include "game/missions/ThornBush.h"
+
+namespace jp {
+
+namespace {
+
+// A text that may be absent: left out or null reads as absent, "" as an empty text.
+template <class C>
+auto OptionalText(std::optional<std::string> C::*member) {
+  return [member](C& c, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      (c.*member).reset();
+      return;
+    }
+    std::string text;
+    FieldCodec<std::string>::Read(j, text, ctx);
+    c.*member = std::move(text);
+  };
+}
+
+}  // namespace
+
+void RegisterMissionTypes(ComponentRegistry& registry) {
+  registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
+  registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
+  registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
+  auto collectables = registry.Add<CollectableController>("CollectableController")
+                          .Field("IsWinOnCollectables", &CollectableController::IsWinOnCollectables)
+                          .Field("AllCollectables", &CollectableController::AllCollectables)
+                          .Field("WinPanelDelay", &CollectableController::WinPanelDelay)
+                          .Field("TotalCollectables", &CollectableController::TotalCollectables);
+  collectables.Custom("MessageAtGetHalfCollectables", OptionalText(&CollectableController::MessageAtGetHalfCollectables))
+      .Custom("MessageAtGetAllCollectables", OptionalText(&CollectableController::MessageAtGetAllCollectables));
+  registry.Add<Collectable>("Collectable")
+      .Field("collectableController", &Collectable::collectableController)
+      .Field("TriggerParticle", &Collectable::TriggerParticle)
+      .Field("TriggerParticleInstantiatePos", &Collectable::TriggerParticleInstantiatePos)
+      .Field("PromptMessage", &Collectable::PromptMessage);
+  registry.Add<Cash>("Cash").Field("ExplosionEffect", &Cash::ExplosionEffect).Op("collectStar", &Cash::collectStar);
+  registry.Add<EnemyCoin>("EnemyCoin")
+      .Field("CoinPrefab", &EnemyCoin::CoinPrefab)
+      .Field("RewardCoins", &EnemyCoin::RewardCoins);
+  registry.Add<EnvironmentCoin>("EnvironmentCoin")
+      .Field("CoinValue", &EnvironmentCoin::CoinValue)
+      .Op("Move", &EnvironmentCoin::Move);
+  registry.Add<PlayerCoin>("PlayerCoin").Field("speed", &PlayerCoin::speed);
+  registry.Add<HouseDoorL6>("HouseDoorL6");
+  registry.Add<NewBehaviourScript>("NewBehaviourScript");
+}
+
+}  // namespace jp
