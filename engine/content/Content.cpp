@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/Placement.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
@@ -23,9 +24,10 @@ namespace {
 // A template file: its JSON is parsed once; every Build() makes a fresh copy.
 class FileTemplate : public ObjectTemplate {
  public:
-  FileTemplate(Content& content, std::string file, nlohmann::json object)
-      : content_(content), file_(std::move(file)), object_(std::move(object)) {}
+  FileTemplate(Content& content, std::string file, nlohmann::json object, PropJitter jitter)
+      : content_(content), file_(std::move(file)), object_(std::move(object)), jitter_(jitter) {}
   const std::string& Name() const override { return file_; }
+  const PropJitter& Jitter() const { return jitter_; }
   std::unique_ptr<Object> Build(World& world, std::string& error) const override {
     LoadContext ctx = content_.MakeContext(&world, file_);
     try {
@@ -42,6 +44,7 @@ class FileTemplate : public ObjectTemplate {
   Content& content_;
   std::string file_;
   nlohmann::json object_;
+  PropJitter jitter_;
 };
 
 void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const char* what) {
@@ -171,9 +174,12 @@ std::unique_ptr<Object> Content::BuildObject(const nlohmann::json& j, LoadContex
   ctx.objectPath = path;
 
   std::unique_ptr<Object> object;
+  PropJitter jitter;
   if (j.contains("template")) {
-    // An instance may add components and children to what its template has.
-    CheckKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale", "components", "children"},
+    // An instance may set fields of its template's components, vary by its name, and
+    // add components and children to what its template has.
+    CheckKeys(j, {"template", "name", "tag", "active", "position", "rotation", "yaw", "scale", "jitter", "fields",
+                  "components", "children"},
               "a template instance");
     ctx.fieldPath = "template";
     if (!j["template"].is_string()) ThrowWrongType(j["template"], "a template file name");
@@ -181,12 +187,14 @@ std::unique_ptr<Object> Content::BuildObject(const nlohmann::json& j, LoadContex
     std::string err;
     object = tmpl->Build(*ctx.world, err);
     if (!object) throw LoadError(err);
+    if (const auto* file = dynamic_cast<const FileTemplate*>(tmpl.get())) jitter = file->Jitter();
     if (!j.contains("name")) {
       name = object->name;
       ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     }
   } else {
-    CheckKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"}, "an object");
+    CheckKeys(j, {"name", "tag", "active", "position", "rotation", "yaw", "scale", "components", "children"},
+              "an object");
     object = std::make_unique<Object>();
   }
   object->name = name;
@@ -213,11 +221,21 @@ std::unique_ptr<Object> Content::BuildObject(const nlohmann::json& j, LoadContex
     ReadFloats(*v, &e[0], 3);
     object->SetLocalEulerAngles(e);
   }
+  if (auto* v = field("yaw")) {
+    if (j.contains("rotation")) throw LoadError("give either yaw or rotation, not both");
+    if (!v->is_number()) ThrowWrongType(*v, "a number of degrees");
+    object->SetLocalRotation(glm::angleAxis(glm::radians(v->get<float>()), glm::vec3(0, 1, 0)) *
+                             object->LocalRotation());
+  }
   if (auto* v = field("scale")) {
     glm::vec3 s;
-    ReadFloats(*v, &s[0], 3);
+    if (v->is_number()) s = glm::vec3(v->get<float>());  // one number: the same size on every axis
+    else ReadFloats(*v, &s[0], 3);
     object->SetLocalScale(s);
   }
+  if (auto* v = field("jitter")) jitter = jitter.With(ReadJitter(*v, ctx.fieldPath));
+  ApplyJitter(*object, jitter, name, j.contains("yaw") || j.contains("rotation"), j.contains("scale"));
+  if (auto* v = field("fields")) OverrideFields(*object, *v, ctx);
   if (auto* v = field("components")) {
     if (!v->is_array()) ThrowWrongType(*v, "a list of components");
     for (std::size_t i = 0; i < v->size(); ++i) {
@@ -247,14 +265,44 @@ void Content::ReadComponent(Object& object, const nlohmann::json& j, LoadContext
     throw LoadError("unknown component type " + typeName);
   }
   std::unique_ptr<Component> component = type->create();
+  ReadFields(*component, *type, j, ctx, typeName);
+  object.AttachComponent(std::move(component));
+  ctx.fieldPath.clear();
+}
+
+void Content::ReadFields(Component& component, const ComponentTypeInfo& type, const nlohmann::json& j,
+                         LoadContext& ctx, const std::string& fieldPrefix) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() == "type") continue;
-    ctx.fieldPath = typeName + "." + it.key();
-    const FieldInfo* f = type->FindField(it.key());
-    if (!f) throw LoadError(typeName + " has no field " + it.key());
-    f->read(*component, it.value(), ctx);
+    ctx.fieldPath = fieldPrefix + "." + it.key();
+    const FieldInfo* f = type.FindField(it.key());
+    if (!f) throw LoadError(type.name + " has no field " + it.key());
+    f->read(component, it.value(), ctx);
   }
-  object.AttachComponent(std::move(component));
+}
+
+void Content::OverrideFields(Object& instance, const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_object()) ThrowWrongType(j, "an object {\"[child path/]Component\": {field: value, ...}}");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    ctx.fieldPath = "fields." + key;
+    const std::size_t slash = key.rfind('/');
+    const std::string childPath = slash == std::string::npos ? "" : key.substr(0, slash);
+    const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+    Object* target = childPath.empty() ? &instance : instance.Find(childPath);
+    if (!target) throw LoadError("the template has no child " + childPath);
+    const ComponentTypeInfo* type = registry_.Find(typeName);
+    if (!type) throw LoadError("unknown component type " + typeName);
+    Component* component = type->findOn(*target);
+    if (!component)
+      throw LoadError("the template has no component " + typeName + (childPath.empty() ? "" : " on " + childPath));
+    if (!it.value().is_object()) ThrowWrongType(it.value(), "an object of fields");
+    if (it.value().contains("type")) {
+      ctx.fieldPath += ".type";
+      throw LoadError("the key names the component; its fields need no \"type\"");
+    }
+    ReadFields(*component, *type, it.value(), ctx, "fields." + key);
+  }
   ctx.fieldPath.clear();
 }
 
@@ -267,8 +315,18 @@ TemplateRef Content::LoadTemplate(const std::string& file, std::string& error) {
   try {
     const nlohmann::json j = ReadJson(file);
     if (!j.is_object() || !j.contains("object")) throw LoadError("expected {\"object\": {...}}");
-    CheckKeys(j, {"object"}, "a template file");
-    auto tmpl = std::make_shared<FileTemplate>(*this, file, j["object"]);
+    CheckKeys(j, {"object", "jitter"}, "a template file");
+    PropJitter jitter;
+    if (j.contains("jitter")) {
+      std::string fieldPath = "jitter";
+      try {
+        jitter = ReadJitter(j["jitter"], fieldPath);
+      } catch (const LoadError& e) {
+        error = LoadMessage("template", file, "", fieldPath, e.what());
+        return nullptr;
+      }
+    }
+    auto tmpl = std::make_shared<FileTemplate>(*this, file, j["object"], jitter);
     // Build once now so that a broken template is reported when it is first named.
     loadingTemplates_.push_back(file);
     World scratch;

@@ -10,7 +10,10 @@
 //                    "scale": [x,y,z], "components": [{"type": "Button", field: value, ...}],
 //                    "children": [object, ...]}
 //                   or {"template": "templates/coin.json", plus any of name/tag/active/position/rotation/scale,
-//                       and components/children added to the template's own}
+//                       "fields": {"[child path/]Component": {field: value}} set on the template's components,
+//                       "jitter" (engine/content/Placement.h), and components/children added to the template's own}
+//                   "yaw": degrees about +Y may stand for "rotation"; "scale" may be one number
+//   template file   may also give {"jitter": {"yaw": [min, max], "scale": [min, max]}}: see Placement.h
 // References name an object by its path from the file's roots ("Canvas/GamePlay/PathOnButton").
 #pragma once
 
@@ -60,6 +63,10 @@ class Content : public SceneSource {
   std::filesystem::path Resolve(const std::string& file) const;  // throws LoadError on unsafe paths
   nlohmann::json ReadJson(const std::string& file) const;        // throws LoadError
   void ReadComponent(Object& object, const nlohmann::json& j, LoadContext& ctx, std::size_t index);
+  void ReadFields(Component& component, const ComponentTypeInfo& type, const nlohmann::json& j, LoadContext& ctx,
+                  const std::string& fieldPrefix);
+  // An instance's "fields": {"Child/Path/Component": {field: value}}, "" for the instance itself.
+  void OverrideFields(Object& instance, const nlohmann::json& j, LoadContext& ctx);
   std::shared_ptr<const void> LoadInlineAsset(const nlohmann::json& j, std::type_index type, LoadContext& ctx);
 
   std::filesystem::path root_;

@@ -15,7 +15,7 @@ import math
 from content_io import write_content
 from gameplay_scene import (AMBER, cash_effect, BARK, CARD, DEEP, LEAF, LEVELS, ORANGE, SAND, SHADE, WHITE, icon, img, obj, panel,
                             rate_panel, round_button, rt, settings_panel, stretch, txt)
-from level_clearing import bush, mesh, part, rock, tree
+from props import mesh, part, prop
 from startup_scene import loading, title_card
 
 MENU = "MainMenueManager"
@@ -294,12 +294,12 @@ def world():
     spots = [(-9, -8, 1.5), (10.5, -9, 1.6), (-15, -14, 1.7), (17, -15, 1.5), (-6, -26, 1.3), (7, -30, 1.2),
              (-22, -24, 1.8), (24, -26, 1.7), (1, -40, 1.4), (-13, -38, 1.5), (15, -42, 1.5)]
     for i, (x, z, s) in enumerate(spots):
-        kids.append(tree("Tree%d" % i, x, z, s))
+        kids.append(prop("tree", "Tree%d" % i, x, z, s))
     for i, (x, z, s) in enumerate([(-3.2, -2.4, 0.6), (3.4, -3.0, 0.75), (-5.0, 0.6, 0.5), (5.2, 0.2, 0.45)]):
-        kids.append(rock("Rock%d" % i, x, z, s))
+        kids.append(prop("rock", "Rock%d" % i, x, z, s))
     for i, (x, z, s) in enumerate([(-4.4, -4.6, 1.2), (4.6, -5.4, 1.3), (-7.5, -3.0, 1.0), (8.0, -3.6, 1.1),
                                    (0.8, -8.5, 1.4), (-1.8, -7.0, 0.9)]):
-        kids.append(bush("Bush%d" % i, x, z, s))
+        kids.append(prop("bush", "Bush%d" % i, x, z, s))
     return kids
 
 

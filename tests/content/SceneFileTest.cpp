@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/content/Placement.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -162,6 +163,80 @@ TEST_F(SceneFileTest, TemplateInstanceCanAddComponentsAndChildren) {
   EXPECT_EQ(panels[1]->target.Get(), o->Child(0));
 }
 
+// A level places props: template instances that set fields of the template's
+// components and turn and size the prop, with references into the level itself.
+TEST_F(SceneFileTest, InstanceFieldsOverrideTheTemplatesComponents) {
+  Write("templates/prop.json", R"({"object": {"name": "Prop", "rotation": [10, 0, 0],
+    "components": [{"type": "Panel", "count": 1, "label": "kept"}],
+    "children": [{"name": "Top", "children": [{"name": "Leaf", "components": [{"type": "Panel", "count": 2}]}]}]}})");
+  const std::string error = Load(R"({"objects": [{"name": "Level", "children": [
+    {"name": "Sign"},
+    {"template": "templates/prop.json", "name": "P", "yaw": 90, "scale": 2,
+     "fields": {"Panel": {"count": 5, "target": "Level/Sign"}, "Top/Leaf/Panel": {"steps": [3]}}}]}]})");
+  ASSERT_EQ(error, "");
+  Object* p = t.world.FindObject("Level/P");
+  ASSERT_NE(p, nullptr);
+  const Panel& root = *p->GetComponent<Panel>();
+  EXPECT_EQ(root.count, 5);
+  EXPECT_EQ(root.label, "kept");
+  EXPECT_EQ(root.target.Get(), t.world.FindObject("Level/Sign"));
+  const Panel& leaf = *t.world.FindObject("Level/P/Top/Leaf")->GetComponent<Panel>();
+  EXPECT_EQ(leaf.count, 2);
+  EXPECT_THAT(leaf.steps, ::testing::ElementsAre(3));
+  EXPECT_EQ(p->LocalScale(), glm::vec3(2));
+  // The yaw turns the template's own lean about the world's up axis.
+  const glm::vec3 e = p->LocalEulerAngles();
+  EXPECT_NEAR(e.x, 10, 1e-3);
+  EXPECT_NEAR(e.y, 90, 1e-3);
+}
+
+// Variation comes from each prop's name: another prop added before it leaves it
+// where it was, pinned values stay, and every draw lies in the template's range.
+TEST_F(SceneFileTest, JitterIsDrawnFromTheInstancesOwnName) {
+  Write("templates/tree.json", R"({"jitter": {"yaw": [0, 360], "scale": [0.5, 1.5]}, "object": {"name": "Tree"}})");
+  std::vector<std::unique_ptr<Object>> roots;
+  auto place = [&](const std::string& children) {
+    Write("scenes/p.json", R"({"objects": [{"name": "L", "children": [)" + children + "]}]}");
+    std::string error;
+    roots.clear();
+    ASSERT_TRUE(content.BuildSceneFile("scenes/p.json", t.world, roots, error)) << error;
+  };
+  auto pose = [&](const std::string& name) {
+    const Object* o = roots.at(0)->Find(name);
+    return std::pair(o->LocalEulerAngles().y, o->LocalScale().x);
+  };
+  place(R"({"template": "templates/tree.json", "name": "A"}, {"template": "templates/tree.json", "name": "B"})");
+  const auto a = pose("A"), b = pose("B");
+  EXPECT_NE(a, b);
+  place(R"({"template": "templates/tree.json", "name": "New"}, {"template": "templates/tree.json", "name": "B"},
+           {"template": "templates/tree.json", "name": "A"})");
+  EXPECT_EQ(pose("A"), a);
+  EXPECT_EQ(pose("B"), b);
+  place(R"({"template": "templates/tree.json", "name": "A", "yaw": 45},
+           {"template": "templates/tree.json", "name": "B", "scale": 3},
+           {"template": "templates/tree.json", "name": "C", "jitter": {"scale": [2, 2]}})");
+  EXPECT_NEAR(pose("A").first, 45, 1e-3);
+  EXPECT_FLOAT_EQ(pose("A").second, a.second);  // pinning the yaw leaves the size's draw alone
+  EXPECT_FLOAT_EQ(pose("B").second, 3);
+  EXPECT_NEAR(pose("B").first, b.first, 1e-3);
+  EXPECT_FLOAT_EQ(pose("C").second, 2);
+  for (int i = 0; i < 50; ++i) {
+    place(R"({"template": "templates/tree.json", "name": "T)" + std::to_string(i) + R"("})");
+    const auto [yaw, size] = pose("T" + std::to_string(i));
+    EXPECT_TRUE(yaw >= 0 && yaw < 360) << yaw;
+    EXPECT_TRUE(size >= 0.5f && size <= 1.5f) << size;
+  }
+}
+
+// The stream is part of the file format (a placement tool in another language
+// shows the same prop), so its first numbers are pinned here.
+TEST(NameRandomTest, TheStreamOfANameIsFixed) {
+  NameRandom tree("Tree3");
+  EXPECT_DOUBLE_EQ(tree.Next(), 0.3015329788319364);
+  EXPECT_DOUBLE_EQ(tree.Next(), 0.5635312337674078);
+  EXPECT_DOUBLE_EQ(NameRandom("Bush0").Next(), 0.5980940930526674);
+}
+
 struct BrokenCase {
   const char* what;
   const char* scene;
@@ -172,6 +247,8 @@ class BrokenSceneTest : public SceneFileTest, public ::testing::WithParamInterfa
 
 TEST_P(BrokenSceneTest, FailsWithOneMessageAndLeavesNothing) {
   Write("templates/bad.json", R"({"object": {"name": "Bad", "components": [{"type": "Nope"}]}})");
+  Write("templates/prop.json", R"({"object": {"name": "Prop", "components": [{"type": "Panel"}], "children": [{"name": "Top"}]}})");
+  Write("templates/shaky.json", R"({"jitter": {"tilt": [0, 5]}, "object": {"name": "Shaky"}})");
   std::string expected = GetParam().message;
   if (expected == "MISSING_ASSET")
     expected = "scene scenes/s.json, object A, field Panel.level: asset none.json: cannot open " + (dir / "none.json").string();
@@ -214,6 +291,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "MISSING_ASSET"},
         BrokenCase{"path escape", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "coin": "../x.json"}]}]})",
                    "scene scenes/s.json, object A, field Panel.coin: template ../x.json: file name \"../x.json\" must stay inside content/"},
+        BrokenCase{"override of a missing child", R"({"objects": [{"template": "templates/prop.json", "name": "P", "fields": {"Top/Nope/Panel": {"count": 1}}}]})",
+                   "scene scenes/s.json, object P, field fields.Top/Nope/Panel: the template has no child Top/Nope"},
+        BrokenCase{"override of a missing component", R"({"objects": [{"template": "templates/prop.json", "name": "P", "fields": {"Top/Panel": {"count": 1}}}]})",
+                   "scene scenes/s.json, object P, field fields.Top/Panel: the template has no component Panel on Top"},
+        BrokenCase{"override of a wrong value", R"({"objects": [{"name": "L", "children": [{"template": "templates/prop.json", "name": "P", "fields": {"Panel": {"count": "many"}}}]}]})",
+                   "scene scenes/s.json, object L/P, field fields.Panel.count: expected an integer, found a string"},
+        BrokenCase{"override of an unknown field", R"({"objects": [{"template": "templates/prop.json", "name": "P", "fields": {"Panel": {"colour": 1}}}]})",
+                   "scene scenes/s.json, object P, field fields.Panel.colour: Panel has no field colour"},
+        BrokenCase{"yaw and rotation", R"({"objects": [{"template": "templates/prop.json", "name": "P", "yaw": 5, "rotation": [0, 5, 0]}]})",
+                   "scene scenes/s.json, object P, field yaw: give either yaw or rotation, not both"},
+        BrokenCase{"jitter range", R"({"objects": [{"template": "templates/prop.json", "name": "P", "jitter": {"scale": [2, 1]}}]})",
+                   "scene scenes/s.json, object P, field jitter.scale: the range must go from its smaller end to its larger end"},
+        BrokenCase{"template jitter", R"({"objects": [{"template": "templates/shaky.json", "name": "P"}]})",
+                   "scene scenes/s.json, object P, field template: template templates/shaky.json, field jitter.tilt: jitter has no field tilt (it has: scale, yaw)"},
         BrokenCase{"vector size", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                    "scene scenes/s.json, object A, field position: expected a list of 3 numbers, found a list of 2"}),
     [](const auto& info) {
