@@ -123,6 +123,11 @@ void App::Run() {
       break;
     }
     if (next == InputSession::Next::End) break;
+    if (autoplay_) {
+      // The bot's fingers go down the same path as the player's (and into --record).
+      const Autoplay::Status bot = autoplay_->BeforeFrame(world_, [this](const InputEvent& e) { loop_->Emit(e); });
+      if (bot != Autoplay::Status::Playing) break;
+    }
     world_.RunFrame(input_.FrameDelta(world_, loop_->FrameDelta()));
     input_.AfterFrame(world_);
     AfterFrameScreenshots();
@@ -195,11 +200,16 @@ bool App::InitPlatform() {
   loop_ = std::make_unique<PlatformLoop>(world_);
   loop_->SetEventSink(input_.Sink(world_));
   loop_->SetGraphics(RendererHooks());
-  input_.SetProjector([](World& world, const glm::vec3& point) -> std::optional<glm::vec3> {
+  const auto projector = [](World& world, const glm::vec3& point) -> std::optional<glm::vec3> {
     const Camera* camera = FindActiveCamera(world);
     if (!camera) return std::nullopt;
     return camera->WorldToScreenPoint(point);
-  });
+  };
+  input_.SetProjector(projector);
+  if (options_.autoplay) {
+    autoplay_ = std::make_unique<Autoplay>(AutoplayOptions{options_.loop, options_.autoplayLimit});
+    autoplay_->SetProjector(projector);
+  }
   PlatformOptions window;
   window.headless = options_.headless;
   window.headlessGl = !options_.screenshot.empty() || options_.screenshotEvery > 0;
@@ -275,6 +285,13 @@ int App::Shutdown() {
     if (!input_.Finish(world_, error)) {
       std::cerr << "jungle-pride: " << error << "\n";
       exitCode_ = 1;
+    }
+  }
+  if (autoplay_) {
+    std::cout << autoplay_->Table() << std::flush;
+    if (!autoplay_->AllFinished()) {
+      std::cout << "autoplay: not every level was finished\n" << std::flush;
+      if (exitCode_ == 0) exitCode_ = 3;
     }
   }
   // The objects as the run left them, before quitting unloads the scenes.

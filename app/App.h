@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Engine.h"
 #include "app/Recording.h"
@@ -57,6 +58,7 @@ class App {
   std::filesystem::path storeFile_;  // empty when the store could not have a file
   LinkSettings links_;
   std::ofstream logFile_;
+  std::unique_ptr<Autoplay> autoplay_;  // --autoplay; it listens to the world's scene loads
   Engine engine_;
   World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;

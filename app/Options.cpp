@@ -93,6 +93,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
   cli.add_option("--screenshot-dir", o.screenshotDir, "folder for --screenshot-every (frame_000060.png, ...)")
       ->needs(every);
   every->needs("--screenshot-dir");
+  auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                "let the bot play the story through the on-screen controls; prints a table of the "
+                                "levels and fails if one was not finished");
+  cli.add_flag("--loop", o.loop, "with --autoplay: play the story again and again (a soak run)")->needs(autoplay);
+  cli.add_option("--autoplay-limit", o.autoplayLimit, "with --autoplay: seconds a level may take before the bot gives up")
+      ->check(CLI::PositiveNumber)
+      ->needs(autoplay);
+  autoplay->excludes("--input-script")->excludes("--replay");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -41,6 +41,11 @@ struct AppOptions {
   std::int64_t screenshotAtFrame = -1;  // --at-frame N: that frame instead of the last one
   std::int64_t screenshotEvery = 0;     // --screenshot-every N: every Nth frame into screenshotDir
   std::string screenshotDir;
+
+  // The autoplay bot (app/Autoplay.h).
+  bool autoplay = false;          // --autoplay: the bot plays the story from the first scene
+  bool loop = false;              // --loop: the story again and again (with --autoplay)
+  double autoplayLimit = 240;     // --autoplay-limit S: real seconds a level may take before the bot gives up
 };
 
 // Parses argv. Returns nullopt and a one-line reason on a bad option or value;

@@ -1,5 +1,6 @@
 // Every component and asset type the scene files may name.
 #include "app/App.h"
+#include "app/AutoplayHints.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/animal/AnimalTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes(ComponentRegistry& registry) {
   RegisterMissionTypes(registry);
   RegisterRewardTypes(registry);
   RegisterMenuTypes(registry);
+  RegisterAutoplayTypes(registry);
 }
 
 }  // namespace jp

@@ -1,0 +1,652 @@
+// The autoplay bot: what it looks at, what it presses, how it steers.
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/AutoplayHints.h"
+#include "engine/animal/AnimalController.h"
+#include "engine/animal/CameraDragArea.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "game/guidance/PathDrawScript.h"
+#include "game/play/GameManager.h"
+#include "game/progress/PlayerPrefsManager.h"
+
+namespace jp {
+namespace {
+
+// Dialogs that stand between the player and the game, in the order a player
+// deals with them: each is closed or answered before anything under it.
+constexpr const char* kDialogCommands[] = {
+    "BackFromSettings",      // the settings open by themselves on the very first start
+    "CollectOfflineReward",  // the welcome-back reward
+    "CloseRateUsPanel",      "ClosePathAdsPanel", "BackFromNotEnoughPanel", "HideLeaderBoardAtLevelComplete",
+    "SkipCutScene",          "LevelDescriptionPlay", "CloseTaskRewardPanel", "RespawnPlayer",
+    "Restart",  // the game-over screen (the bot never pauses, so never sees the pause screen's)
+    "Resume",
+};
+// The way from the menu to a level, when no hand shows another.
+constexpr const char* kMenuCommands[] = {"Play", "NextOfCharacterSelection"};
+
+constexpr double kThinkEvery = 0.2;       // real seconds between looks at the UI
+constexpr double kSettle = 0.4;           // real seconds a new scene shows before the bot presses
+constexpr double kIdleLimit = 60;         // real seconds outside play with nothing to press
+constexpr double kPayoutAtLeast = 2;      // real seconds on the complete screen before going on
+constexpr double kPayoutQuiet = 1;        // ... and the cash counter still for this long
+constexpr double kPayoutAtMost = 10;
+constexpr double kCheckEvery = 1.5;       // game seconds between progress checks
+constexpr float kProgress = 0.6f;         // metres the animal must make between checks
+constexpr float kCornerReached = 0.6f;    // metres: a guide path corner this close is passed
+constexpr float kCameraStart = 50, kCameraStop = 15;  // degrees between the view and the way
+constexpr float kDragStep = 12;           // pixels a frame the camera finger moves
+constexpr float kDragReach = 360;         // pixels one camera drag goes before the finger lifts
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+glm::vec2 Centre(const RectTransform& rect) {
+  const auto& c = rect.ScreenCorners();
+  return (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+}
+
+// Signed shortest turn from `from` to `to`, degrees in (-180, 180].
+float Turn(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+float YawOfFlat(glm::vec2 d) { return glm::degrees(std::atan2(d.x, d.y)); }
+
+bool Sends(const SceneEvent* event, const std::string& command) {
+  if (!event) return false;
+  for (const EventCall& call : event->Calls()) {
+    const std::string* text = std::get_if<std::string>(&call.argument);
+    if (text && *text == command && !call.useFiredValue) return true;
+    if (call.operation == command) return true;
+  }
+  return false;
+}
+
+// A hand marker shown on the object: a child named "Hand", or one under its "Gesture".
+bool HandShown(const Object& object) {
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    const Object* child = object.Child(i);
+    if (!child->ActiveInHierarchy()) continue;
+    if (child->name == "Hand") return true;
+    if (child->name == "Gesture" && child->Find("Hand") && child->Find("Hand")->ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
+std::string Point(const glm::vec3& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+  return text;
+}
+
+float StoredCash() { return PlayerPrefsManager::Store() ? PlayerPrefsManager::totalCash() : 0; }
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayOptions options) : options_(options) {}
+
+Autoplay::~Autoplay() {
+  if (world_ && sceneToken_) world_->Unsubscribe(sceneToken_);
+}
+
+void Autoplay::Attach(World& world) {
+  world_ = &world;
+  sceneToken_ = world.SubscribeSceneLoaded([this](Scene&, LoadMode) { sceneLoaded_ = true; });
+}
+
+bool Autoplay::AllFinished() const {
+  if (results_.empty()) return false;
+  return std::all_of(results_.begin(), results_.end(), [](const AutoplayLevelResult& r) { return r.finished; });
+}
+
+std::string Autoplay::Table() const {
+  std::ostringstream out;
+  char line[160];
+  std::snprintf(line, sizeof line, "%-6s %-12s %10s %10s %9s %7s %6s\n", "level", "result", "game time", "real time",
+                "cash won", "deaths", "falls");
+  out << line;
+  for (const AutoplayLevelResult& r : results_) {
+    const char* result = r.finished ? "finished" : r.reached ? "NOT FINISHED" : "not reached";
+    std::snprintf(line, sizeof line, "%-6d %-12s %9.1fs %9.1fs %9.0f %7d %6d\n", r.level, result, r.gameTime,
+                  r.realTime, r.cashWon, r.deaths, r.falls);
+    out << line;
+  }
+  if (results_.empty()) out << "(no level was reached)\n";
+  return out.str();
+}
+
+void Autoplay::Say(World& world, const std::string& line) const { world.log.Info("autoplay: " + line); }
+
+AutoplayLevelResult& Autoplay::Record(int level) {
+  if (level >= static_cast<int>(results_.size())) {
+    const int from = static_cast<int>(results_.size());
+    results_.resize(static_cast<std::size_t>(level) + 1);
+    for (int i = from; i <= level; ++i) results_[static_cast<std::size_t>(i)].level = i;
+  }
+  return results_[static_cast<std::size_t>(level)];
+}
+
+AutoplayLevelResult* Autoplay::Current() { return level_ >= 0 ? &Record(level_) : nullptr; }
+
+void Autoplay::GiveUp(World& world, const std::string& why) {
+  if (AutoplayLevelResult* r = Current()) r->why = why;
+  Say(world, "gave up: " + why);
+  status_ = Status::GaveUp;
+}
+
+Autoplay::Status Autoplay::BeforeFrame(World& world, const Emit& emit) {
+  if (!world_) Attach(world);
+  if (status_ != Status::Playing) return status_;
+  const double now = world.time.RealTime();
+  // A tap lifts the frame after it went down, as a finger does.
+  if (tapHeld_) {
+    emit(InputEvent::Pointer(kTapFinger, PointerPhase::Release, tapPoint_));
+    tapHeld_ = false;
+  }
+  if (sceneLoaded_) {
+    sceneLoaded_ = false;
+    OnSceneLoaded(world, emit);
+  }
+  Account(world);
+  if (status_ != Status::Playing) return status_;
+  if (now < settleUntil_) return status_;
+  if (now >= nextThink_ && !tapHeld_) {
+    nextThink_ = now + kThinkEvery;
+    Think(world, emit);
+    if (status_ != Status::Playing) return status_;
+  }
+  Steer(world, emit);
+  return status_;
+}
+
+void Autoplay::OnSceneLoaded(World& world, const Emit& emit) {
+  // The old scene's controls are gone: every finger comes up.
+  ReleaseStick(emit);
+  ReleaseDrag(emit);
+  const double now = world.time.RealTime();
+  settleUntil_ = now + kSettle;
+  idleSince_ = now;
+  completeSince_ = -1;
+  hint_ = 0;
+  hintSince_ = world.time.GameTime();
+  leapDone_ = false;
+  runPressed_ = false;
+  stuck_ = 0;
+  sidestepUntil_ = 0;
+  nextCheck_ = 0;
+  sticks_.clear();
+  dragAreas_.clear();
+  paths_.clear();
+  const GameManager* gm = GameManager::Instance.Get();
+  if (!gm) {
+    level_ = -1;
+    return;
+  }
+  levelCount_ = static_cast<int>(gm->LevelManager.size());
+  if (levelCount_ > 0) Record(levelCount_ - 1);
+  const int level = PlayerPrefsManager::CurrentLevel;
+  AutoplayLevelResult& r = Record(level);
+  if (!r.reached || level != level_) cashAtStart_ = StoredCash();
+  r.reached = true;
+  level_ = level;
+  Say(world, "level " + std::to_string(level) + " starts");
+}
+
+void Autoplay::Account(World& world) {
+  AutoplayLevelResult* r = Current();
+  if (!r || r->finished) {
+    // Outside play only a screen with nothing to press can hold the bot up.
+    if (!inPlay_ && world.time.RealTime() - idleSince_ > kIdleLimit) {
+      const Scene* scene = world.ActiveScene();
+      GiveUp(world, "nothing to press on the screen of scene " + std::to_string(scene ? scene->BuildIndex() : -1) +
+                        " for " + std::to_string(static_cast<int>(kIdleLimit)) + " s");
+    }
+    return;
+  }
+  r->gameTime += world.time.DeltaTime();
+  r->realTime += world.time.UnscaledDeltaTime();
+  if (r->realTime > options_.levelTimeLimit) {
+    GiveUp(world, "level " + std::to_string(level_) + " not finished after " +
+                      std::to_string(static_cast<int>(options_.levelTimeLimit)) + " s: stuck at " +
+                      Point(lastPosition_) + " heading for " + lastTarget_);
+  }
+}
+
+// --- the UI ---
+
+void Autoplay::Scan(World& world) {
+  sticks_.clear();
+  dragAreas_.clear();
+  paths_.clear();
+  nextButtons_.clear();
+  world.ForEachObject([&](Object& o) {
+    if (Button* b = o.GetComponent<Button>(); b && Sends(&b->onClick, "Next")) nextButtons_.emplace_back(b);
+    if (Joystick* j = o.GetComponent<Joystick>()) sticks_.emplace_back(j);
+    if (CameraDragArea* d = o.GetComponent<CameraDragArea>()) dragAreas_.emplace_back(d);
+    if (PathDrawScript* p = o.GetComponent<PathDrawScript>()) paths_.emplace_back(p);
+  });
+}
+
+void Autoplay::Think(World& world, const Emit& emit) {
+  UiSystem* ui = world.GetService<UiSystem>();
+  if (!ui) return;
+  ui->UpdateLayout(world);
+  Scan(world);
+  const std::vector<ClickTarget> targets = ui->ClickTargets();
+  const GameManager* gm = GameManager::Instance.Get();
+  inPlay_ = gm && gm->IsLevelStart && level_ >= 0;
+  const bool pressed = OnCompleteScreen(world, targets, emit) || PressPanelButton(*ui, targets, emit);
+  panelOpen_ = pressed || completeSince_ >= 0;
+  if (pressed || status_ != Status::Playing) {
+    idleSince_ = world.time.RealTime();
+    return;
+  }
+  if (PressHandMarked(world, targets, emit) || PressInPlay(world, *ui, targets, emit) ||
+      PressLevelCard(*ui, targets, emit)) {
+    idleSince_ = world.time.RealTime();
+    return;
+  }
+  for (const char* command : kMenuCommands)
+    if (PressCommand(*ui, targets, command, emit)) {
+      idleSince_ = world.time.RealTime();
+      return;
+    }
+}
+
+bool Autoplay::PressTarget(UiSystem& ui, const ClickTarget& target, const Emit& emit) {
+  if (!target.interactable || tapHeld_) return false;
+  // Only what a finger there would really press: nothing may lie on top of it.
+  const PointerTarget* wanted =
+      target.button ? static_cast<const PointerTarget*>(target.button) : static_cast<const PointerTarget*>(target.toggle);
+  if (ui.ElementAt(target.centre).target != wanted) return false;
+  Tap(target.centre, emit);
+  return true;
+}
+
+bool Autoplay::PressCommand(UiSystem& ui, const std::vector<ClickTarget>& targets, const std::string& command,
+                            const Emit& emit) {
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (Sends(it->clickEvent, command) && PressTarget(ui, *it, emit)) return true;
+  return false;
+}
+
+bool Autoplay::OnCompleteScreen(World& world, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  // The complete screen shows its Next button, pressable or greyed out (the tutorial sends the player home).
+  const bool shown = std::any_of(nextButtons_.begin(), nextButtons_.end(), [](const Ref<Button>& b) {
+    return b && b->GetObject().ActiveInHierarchy();
+  });
+  if (!shown) {
+    completeSince_ = -1;
+    return false;
+  }
+  const double now = world.time.RealTime();
+  const float cash = StoredCash();
+  if (completeSince_ < 0) {
+    completeSince_ = now;
+    completeCash_ = cash;
+    cashStillSince_ = now;
+  }
+  if (cash != completeCash_) {
+    completeCash_ = cash;
+    cashStillSince_ = now;
+  }
+  // Let the reward's coins land on the counter first.
+  const double showing = now - completeSince_;
+  if (showing < kPayoutAtLeast || (now - cashStillSince_ < kPayoutQuiet && showing < kPayoutAtMost)) return true;
+
+  if (AutoplayLevelResult* r = Current(); r && !r->finished) {
+    r->finished = true;
+    r->cashWon = cash - cashAtStart_;
+    Say(world, "level " + std::to_string(level_) + " finished");
+    if (AllFinished() && levelCount_ > 0 && static_cast<int>(results_.size()) == levelCount_) {
+      if (!options_.loop) {
+        status_ = Status::Finished;
+        return true;
+      }
+      Say(world, "round " + std::to_string(round_) + " done\n" + Table());
+      ++round_;
+      results_.clear();
+      Record(levelCount_ - 1);
+    }
+  }
+  UiSystem* ui = world.GetService<UiSystem>();
+  // The complete screen's buttons: the hand-marked one, else Next, else Home.
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (HandShown(*it->object) && PressTarget(*ui, *it, emit)) return true;
+  if (PressCommand(*ui, targets, "Next", emit)) return true;
+  PressCommand(*ui, targets, "Home", emit);
+  return true;
+}
+
+bool Autoplay::PressPanelButton(UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  for (const char* command : kDialogCommands) {
+    if (!PressCommand(ui, targets, command, emit)) continue;
+    const std::string c = command;
+    if (AutoplayLevelResult* r = Current()) {
+      if (c == "RespawnPlayer") ++r->deaths;
+      if (c == "Restart") ++r->falls;
+    }
+    if (c == "RespawnPlayer" || c == "Restart") {
+      if (world_) Say(*world_, c == "Restart" ? "game over: trying again" : "fainted: respawning");
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::PressHandMarked(World& world, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  UiSystem& ui = *world.GetService<UiSystem>();
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (HandShown(*it->object) && PressTarget(ui, *it, emit)) {
+      ReleaseStick(emit);  // a lesson locks the joystick until its control is pressed
+      return true;
+    }
+  // A hand on a touch area asks for a drag there (the camera lesson).
+  for (const Ref<CameraDragArea>& ref : dragAreas_) {
+    CameraDragArea* area = ref.Get();
+    if (!area || !area->IsLive() || !HandShown(area->GetObject()) || dragHeld_) continue;
+    const RectTransform* rect = area->GetObject().GetComponent<RectTransform>();
+    if (!rect || !rect->LaidOut()) continue;
+    ReleaseStick(emit);
+    dragStart_ = dragPoint_ = Centre(*rect);
+    emit(InputEvent::Pointer(kDragFinger, PointerPhase::Press, dragPoint_));
+    dragHeld_ = true;
+    dragUntil_ = world.time.RealTime() + 0.5;
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::PressLevelCard(UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  // The level grid: the furthest open level, as a player going on with the story would.
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    const Object* parent = it->object->Parent();
+    if (parent && parent->name == "LevelsParent" && PressTarget(ui, *it, emit)) return true;
+  }
+  return false;
+}
+
+bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  if (!inPlay_) return false;
+  // The guide path shows the way; running gets there sooner.
+  if (PressCommand(ui, targets, "PathOn", emit)) return true;
+  if (!runPressed_ && PressCommand(ui, targets, "PlayerRun", emit)) {
+    runPressed_ = true;
+    return true;
+  }
+  const GameManager* gm = GameManager::Instance.Get();
+  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
+  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
+  if (!hints || hint_ >= hints->steps.size()) return false;
+  const AutoplayStep& step = hints->steps[hint_];
+  if (step.kind != AutoplayStep::Kind::Press) return false;
+  if (PressCommand(ui, targets, step.target, emit)) {
+    ++hint_;
+    hintSince_ = world.time.GameTime();
+    return true;
+  }
+  return false;
+}
+
+// --- steering ---
+
+Autoplay::Target Autoplay::CurrentTarget(World& world, const AnimalController& animal) {
+  Target t;
+  const GameManager* gm = GameManager::Instance.Get();
+  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
+  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
+  if (hints && hint_ < hints->steps.size()) {
+    t.what = "hint " + std::to_string(hint_ + 1) + " \"" + hints->steps[hint_].text + "\"";
+    RunHint(world, animal, t);
+    if (t.found || (hints && hint_ < hints->steps.size())) return t;
+  }
+  const glm::vec2 here = Flat(animal.GetObject().Position());
+  for (const Ref<PathDrawScript>& ref : paths_) {
+    const PathDrawScript* path = ref.Get();
+    const LineRenderer* line = path ? path->Line() : nullptr;
+    if (!line || !line->GetObject().ActiveInHierarchy() || line->PositionCount() < 2) continue;
+    const std::vector<glm::vec3>& corners = line->Positions();
+    std::size_t i = 1;
+    while (i + 1 < corners.size() && glm::length(Flat(corners[i]) - here) < kCornerReached) ++i;
+    t.point = corners[i];
+    t.found = true;
+    t.what = "the guide path's corner " + Point(corners[i]) + " towards " + path->GetObject().name;
+    return t;
+  }
+  t.what = "no guide path shown (walking ahead)";
+  return t;
+}
+
+void Autoplay::RunHint(World& world, const AnimalController& animal, Target& t) {
+  const GameManager* gm = GameManager::Instance.Get();
+  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
+  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
+  if (!hints || hint_ >= hints->steps.size()) return;
+  const AutoplayStep& step = hints->steps[hint_];
+  const double now = world.time.GameTime();
+  auto next = [&] {
+    ++hint_;
+    hintSince_ = now;
+    leapDone_ = false;
+  };
+  using K = AutoplayStep::Kind;
+  switch (step.kind) {
+    case K::Reach:
+    case K::Leap:
+    case K::Tap: {
+      const Object* target = root->Find(step.target);
+      if (!target) target = world.FindObject(step.target);
+      if (!target || !target->ActiveInHierarchy()) {
+        Say(world, "hint \"" + step.text + "\": no such object shown; skipped");
+        next();
+        return;
+      }
+      const float distance = glm::length(Flat(target->Position()) - Flat(animal.GetObject().Position()));
+      if (step.kind != K::Tap && distance <= step.radius) {
+        next();
+        return;
+      }
+      t.point = target->Position();
+      t.found = step.kind != K::Tap;
+      return;
+    }
+    case K::Wait:
+      if (now - hintSince_ >= step.seconds) next();
+      return;
+    case K::Press:
+      // Pressed by Think; a button that does not show within a while is passed by.
+      if (now - hintSince_ > 10) {
+        Say(world, "hint \"" + step.text + "\": no such button shown; skipped");
+        next();
+      }
+      return;
+  }
+}
+
+void Autoplay::Steer(World& world, const Emit& emit) {
+  GameManager* gm = GameManager::Instance.Get();
+  AnimalController* animal = gm ? gm->ActivePlayer.Get() : nullptr;
+  if (dragHeld_ && dragUntil_ > 0) {
+    // A tutorial gesture: drag across the area for a moment, then lift.
+    dragPoint_.x += kDragStep;
+    emit(InputEvent::Pointer(kDragFinger, PointerPhase::Move, dragPoint_));
+    if (world.time.RealTime() >= dragUntil_) ReleaseDrag(emit);
+    return;
+  }
+  if (!inPlay_ || panelOpen_ || !animal || animal->IsDead() || world.time.TimeScale() <= 0) {
+    ReleaseStick(emit);
+    ReleaseDrag(emit);
+    return;
+  }
+  const glm::vec3 position = animal->GetObject().Position();
+  lastPosition_ = position;
+  Target target = CurrentTarget(world, *animal);
+  lastTarget_ = target.what;
+
+  const Camera* camera = FindActiveCamera(world);
+  const float cameraYaw = camera ? YawOf(camera->GetObject().Forward()) : 0;
+  glm::vec2 direction;
+  const GameManager* g = gm;
+  const Object* root = g->CurrentInstantiatedLevel.Get();
+  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
+  const bool waiting = hints && hint_ < hints->steps.size() && !target.found;
+  if (waiting) {
+    const AutoplayStep& step = hints->steps[hint_];
+    ReleaseStick(emit);
+    if (step.kind == AutoplayStep::Kind::Tap) {
+      // Turn the view to the object, then tap it where it shows.
+      const Object* object = root->Find(step.target);
+      if (!object) object = world.FindObject(step.target);
+      if (!object) return;
+      const glm::vec2 towards = Flat(object->Position() - position);
+      TurnCamera(world, YawOfFlat(towards), emit);
+      std::optional<glm::vec3> p;
+      if (projector_) p = projector_(world, object->Position());
+      const ScreenSize* screen = world.GetService<ScreenSize>();
+      const glm::vec2 size = screen ? glm::vec2(screen->width, screen->height) : glm::vec2(1280, 720);
+      if (p && p->z > 0 && p->x > 0 && p->y > 0 && p->x < size.x && p->y < size.y && !tapHeld_ && !dragHeld_) {
+        Tap(glm::vec2(*p), emit);
+        ++hint_;
+        hintSince_ = world.time.GameTime();
+      }
+    }
+    return;
+  }
+  if (target.found) {
+    const glm::vec2 way = Flat(target.point - position);
+    direction = glm::length(way) > 1e-3f ? glm::normalize(way) : glm::vec2(0);
+  } else {
+    const float yaw = glm::radians(cameraYaw);
+    direction = {std::sin(yaw), std::cos(yaw)};
+  }
+  direction = Unstick(world, position, direction, emit);
+  if (hints && hint_ < hints->steps.size() && hints->steps[hint_].kind == AutoplayStep::Kind::Leap && !leapDone_ &&
+      glm::length(Flat(animal->Velocity())) > 1.5f)
+    leapDone_ = PressJump(world, emit);
+
+  const float yaw = glm::radians(cameraYaw);
+  const glm::vec2 forward{std::sin(yaw), std::cos(yaw)};
+  const glm::vec2 right{std::cos(yaw), -std::sin(yaw)};
+  PushStick(world, {glm::dot(direction, right), glm::dot(direction, forward)}, emit);
+  if (glm::length(direction) > 0.1f) TurnCamera(world, YawOfFlat(direction), emit);
+}
+
+glm::vec2 Autoplay::Unstick(World& world, const glm::vec3& position, glm::vec2 direction, const Emit& emit) {
+  const double now = world.time.GameTime();
+  if (now >= nextCheck_) {
+    if (nextCheck_ > 0 && glm::length(Flat(position - checkPosition_)) < kProgress) {
+      ++stuck_;
+      // First hop over whatever is in the way, then step aside, each side in turn.
+      if (stuck_ % 2 == 1) {
+        PressJump(world, emit);
+      } else {
+        sidestepSign_ = -sidestepSign_;
+        sidestepUntil_ = now + 1.0;
+      }
+    } else {
+      stuck_ = 0;
+    }
+    checkPosition_ = position;
+    nextCheck_ = now + kCheckEvery;
+  }
+  if (now < sidestepUntil_) {
+    const glm::vec2 side{-direction.y * sidestepSign_, direction.x * sidestepSign_};
+    return glm::normalize(side + direction * 0.2f);
+  }
+  return direction;
+}
+
+bool Autoplay::PressJump(World& world, const Emit& emit) {
+  UiSystem* ui = world.GetService<UiSystem>();
+  if (!ui || tapHeld_) return false;
+  const std::vector<ClickTarget> targets = ui->ClickTargets();
+  return PressCommand(*ui, targets, "PlayerJump", emit);
+}
+
+void Autoplay::PushStick(World& world, glm::vec2 stick, const Emit& emit) {
+  Joystick* live = nullptr;
+  for (const Ref<Joystick>& ref : sticks_)
+    if (Joystick* j = ref.Get(); j && j->IsLive()) live = j;
+  if (!live || glm::length(stick) < 1e-3f) {
+    ReleaseStick(emit);
+    return;
+  }
+  const RectTransform* rect = live->GetObject().GetComponent<RectTransform>();
+  if (!rect || !rect->LaidOut()) return;
+  if (!stickDown_ || stickHeld_.Get() != live) {
+    ReleaseStick(emit);
+    stickCentre_ = Centre(*rect);
+    emit(InputEvent::Pointer(kStickFinger, PointerPhase::Press, stickCentre_));
+    stickHeld_ = live;
+    stickDown_ = true;
+  }
+  if (glm::length(stick) > 1) stick = glm::normalize(stick);
+  const float reach = live->radius * rect->ScreenScale() * 0.98f;
+  emit(InputEvent::Pointer(kStickFinger, PointerPhase::Move, stickCentre_ + stick * reach));
+  (void)world;
+}
+
+void Autoplay::ReleaseStick(const Emit& emit) {
+  if (!stickDown_) return;
+  emit(InputEvent::Pointer(kStickFinger, PointerPhase::Release, stickCentre_));
+  stickDown_ = false;
+  stickHeld_ = nullptr;
+}
+
+void Autoplay::TurnCamera(World& world, float wantedYaw, const Emit& emit) {
+  const Camera* camera = FindActiveCamera(world);
+  if (!camera) return;
+  const float error = Turn(YawOf(camera->GetObject().Forward()), wantedYaw);
+  if (!dragHeld_) {
+    if (std::fabs(error) < kCameraStart || tapHeld_) return;
+    // The HUD's own touch area, not a tutorial lesson's.
+    for (const Ref<CameraDragArea>& ref : dragAreas_) {
+      CameraDragArea* area = ref.Get();
+      if (!area || !area->IsLive() || HandShown(area->GetObject())) continue;
+      const RectTransform* rect = area->GetObject().GetComponent<RectTransform>();
+      if (!rect || !rect->LaidOut()) continue;
+      dragStart_ = dragPoint_ = Centre(*rect);
+      emit(InputEvent::Pointer(kDragFinger, PointerPhase::Press, dragPoint_));
+      dragHeld_ = true;
+      dragUntil_ = 0;
+      return;
+    }
+    return;
+  }
+  if (std::fabs(error) < kCameraStop || std::fabs(dragPoint_.x - dragStart_.x) > kDragReach) {
+    ReleaseDrag(emit);
+    return;
+  }
+  dragPoint_.x += error > 0 ? kDragStep : -kDragStep;
+  emit(InputEvent::Pointer(kDragFinger, PointerPhase::Move, dragPoint_));
+}
+
+void Autoplay::ReleaseDrag(const Emit& emit) {
+  if (!dragHeld_) return;
+  emit(InputEvent::Pointer(kDragFinger, PointerPhase::Release, dragPoint_));
+  dragHeld_ = false;
+  dragUntil_ = 0;
+}
+
+void Autoplay::Tap(glm::vec2 point, const Emit& emit) {
+  emit(InputEvent::Pointer(kTapFinger, PointerPhase::Press, point));
+  tapHeld_ = true;
+  tapPoint_ = point;
+}
+
+}  // namespace jp
