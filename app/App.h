@@ -40,6 +40,8 @@ class App {
 
   World& GetWorld() { return world_; }
   SettingsStore& Store() { return *store_; }
+  // The bot of --autoplay; null without it.
+  const Autoplay* GetAutoplay() const { return autoplay_.get(); }
 
   // Readers of an object's label text for the state dump; the UI adds its own.
   using TextReader = std::function<std::optional<std::string>(const Object&)>;

@@ -312,7 +312,7 @@ bool Autoplay::OnCompleteScreen(World& world, const std::vector<ClickTarget>& ta
   if (AutoplayLevelResult* r = Current(); r && !r->finished) {
     r->finished = true;
     r->cashWon = cash - cashAtStart_;
-    Say(world, "level " + std::to_string(level_) + " finished");
+    Say(world, "level " + std::to_string(level_) + " finished at " + Point(lastPosition_));
     if (AllFinished() && levelCount_ > 0 && static_cast<int>(results_.size()) == levelCount_) {
       if (!options_.loop) {
         status_ = Status::Finished;
