@@ -97,12 +97,13 @@ TEST(AutoplayStory, EveryLevelIsFinishedThroughInputAloneAndTheSameWayTwice) {
   std::filesystem::remove_all(dir);
 }
 
-// Lifts the first object of `node`'s tree that carries a LevelGoal far out of
-// the animal's reach. False when there is none.
+// Lifts the first object of `node`'s tree that is the level's goal (an
+// instance of the goal template, or one carrying a LevelGoal) far out of the
+// animal's reach. False when there is none.
 bool LiftGoalOutOfReach(nlohmann::json& node) {
   if (!node.contains("children")) return false;
   for (auto& child : node["children"]) {
-    bool goal = false;
+    bool goal = child.value("template", "") == "templates/missions/goal.json";
     for (const auto& c : child.value("components", nlohmann::json::array())) goal = goal || c.value("type", "") == "LevelGoal";
     if (!goal) {
       if (LiftGoalOutOfReach(child)) return true;
