@@ -141,7 +141,7 @@ bool Content::BuildSceneFile(const std::string& file, World& world, std::vector<
   try {
     const nlohmann::json j = ReadJson(file);
     if (!j.is_object()) ThrowWrongType(j, "an object {\"objects\": [...]}");
-    CheckKeys(j, {"objects"}, "a scene file");
+    CheckKeys(j, {"objects", "generated"}, "a scene file");
     if (!j.contains("objects") || !j["objects"].is_array()) throw LoadError("expected \"objects\": [...]");
     for (const auto& o : j["objects"]) built.push_back(BuildObject(o, ctx, ""));
     std::vector<Object*> rootPtrs;
@@ -315,7 +315,7 @@ TemplateRef Content::LoadTemplate(const std::string& file, std::string& error) {
   try {
     const nlohmann::json j = ReadJson(file);
     if (!j.is_object() || !j.contains("object")) throw LoadError("expected {\"object\": {...}}");
-    CheckKeys(j, {"object", "jitter"}, "a template file");
+    CheckKeys(j, {"object", "jitter", "generated"}, "a template file");
     PropJitter jitter;
     if (j.contains("jitter")) {
       std::string fieldPath = "jitter";
@@ -350,7 +350,7 @@ TemplateRef Content::LoadTemplate(const std::string& file, std::string& error) {
 std::shared_ptr<const void> Content::LoadInlineAsset(const nlohmann::json& j, std::type_index type, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
     throw LoadError("an asset needs {\"type\": name, \"fields\": {...}}");
-  CheckKeys(j, {"type", "fields"}, "an asset");
+  CheckKeys(j, {"type", "fields", "generated"}, "an asset");
   const AssetTypeInfo* info = registry_.FindAsset(j["type"].get<std::string>());
   if (!info) throw LoadError("unknown asset type " + j["type"].get<std::string>());
   const AssetTypeInfo* wanted = registry_.FindAsset(type);

@@ -14,6 +14,7 @@
 //                       "jitter" (engine/content/Placement.h), and components/children added to the template's own}
 //                   "yaw": degrees about +Y may stand for "rotation"; "scale" may be one number
 //   template file   may also give {"jitter": {"yaw": [min, max], "scale": [min, max]}}: see Placement.h
+//   Any of these files may start with "generated": the script that writes it; the game skips it.
 // References name an object by its path from the file's roots ("Canvas/GamePlay/PathOnButton").
 #pragma once
 

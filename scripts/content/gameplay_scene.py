@@ -7,117 +7,9 @@ HUD consistent (one palette, one button style, every button wired to its
 command string). Run it from the repository root after changing the layout:
     python3 scripts/content/gameplay_scene.py
 """
-import math
-
-from content_io import write_content
-
-# --- palette (warm savanna) ---
-SAND = "#F4E7C5"
-AMBER = "#E8A33D"
-ORANGE = "#D9692B"
-LEAF = "#5E8C31"
-DEEP = "#2E4A1F"
-BARK = "#5B3A1E"
-RED = "#B83A2A"
-SHADE = "#1B120670"
-CARD = "#4A2F17F2"
-WHITE = "#FFFFFF"
-
-GM = "GameManager"
-
-
-def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(margin=0):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-            "sizeDelta": [-2 * margin, -2 * margin]}
-
-
-def img(color, radius=0, raycast=True, sprite=None, **extra):
-    c = {"type": "Image", "color": color}
-    if radius:
-        c["cornerRadius"] = radius
-    if not raycast:
-        c["raycastTarget"] = False
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def txt(text, size=44, color=SAND, align="MiddleCenter", bold=False, wrap=True):
-    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align}
-    if bold:
-        c["bold"] = True
-    if not wrap:
-        c["wrapping"] = False
-    return c
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def command(cmd):
-    return [{"target": GM, "component": "GameManager", "op": "ButtonsClicked", "arg": cmd}]
-
-
-def label(text, size=44, color=SAND, bold=True, margin=10):
-    return obj("Label", [stretch(margin), txt(text, size, color, bold=bold)])
-
-
-def icon(sprite, size=70, color=SAND, pos=(0, 0)):
-    return obj("Icon", [rt(size=(size, size), pos=pos), img(color, raycast=False, sprite=sprite)])
-
-
-def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
-           also=None, first=None, send=command):
-    """`send` turns the command into the click's calls (another scene's dispatcher); `first` and
-    `also` are further calls before and after it."""
-    children = []
-    if sprite:
-        children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
-    if text:
-        children.append(label(text, text_size))
-    comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
-    return obj(name, comps, children + (extra or []), active)
-
-
-def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None, send=command):
-    kids = [icon(sprite, size=size * 0.5)]
-    if caption:
-        kids.append(obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
-                                    txt(caption, 30, SAND, bold=True)]))
-    return obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
-                      {"type": "Button", "onClick": send(cmd)}], kids, active)
-
-
-def toggle(name, cmd, title, pos, path, send=command):
-    return obj(name, [rt(pos=pos, size=(620, 110)), img(DEEP, 55),
-                      {"type": "Toggle", "isOn": True, "graphic": path + "/Knob/On",
-                       "onValueChanged": send(cmd)}],
-               [obj("Title", [rt(amin=(0, 0), amax=(0.7, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
-                              txt(title, 46, SAND, "MiddleLeft", bold=True)]),
-                obj("Knob", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(150, 76)), img(BARK, 38, raycast=False)],
-                    [obj("On", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(64, 64)),
-                                img(AMBER, 32, raycast=False)])])])
-
-
-def panel(name, title, width, height, children, active=False, title_color=AMBER):
-    """A full-screen dim layer with a centred card; it blocks presses to the game."""
-    card = obj("Card", [rt(size=(width, height)), img(CARD, 48)],
-               [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
-                              txt(title, 72, title_color, bold=True)])] + children)
-    return obj(name, [stretch(), img(SHADE)], [card], active)
-
+from content_io import level_records, write_content
+from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, SAND, SHADE, WHITE, button, cash_effect, command,
+                    icon, img, obj, panel, rate_panel, round_button, rt, settings_panel, stretch, txt)
 
 def hud():
     P = "Canvas/GamePlay"
@@ -205,66 +97,6 @@ def hud():
     ], active=False)
     gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions + [countdown], active=False)
     return gameplay
-
-
-# --- the flying-cash payout ---
-CASH_PIECES = 10
-CASH_PIECE_SIZE = 58
-
-
-def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/CashCounter/CashTarget"):
-    """A cash payout: its children are the coins, laid out on an ellipse (`ring`:
-    the two radii) around the effect's own point; they burst out of `start` and
-    fly to the cash counter. The first coin sits at the top and the rest follow
-    clockwise, so the coins leave the ring in a sweep."""
-    rx, ry = ring
-    pieces = []
-    for i in range(CASH_PIECES):
-        a = math.pi / 2 - 2 * math.pi * i / CASH_PIECES
-        pieces.append(obj("Cash%d" % i, [rt(pos=(round(rx * math.cos(a)), round(ry * math.sin(a))),
-                                            size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)),
-                                         img(WHITE, raycast=False, sprite="coin_face")], active=False))
-    comps = [rt(pos=pos, size=(10, 10)),
-             {"type": "CashCollectionControll", "StartingPosition": start,
-              "TargetPosition": target},
-             {"type": "AudioSource", "clip": "Coin", "volume": 0.8}] + (extra or [])
-    return obj(name, comps, pieces, active=False)
-
-
-def settings_panel(parent, send=command):
-    """The music, sound and vibration toggles, with the rate-us and privacy buttons."""
-    S = parent + "/SettingsPanel/Card"
-    return panel("SettingsPanel", "SETTINGS", 900, 920, [
-        toggle("Music", "Music", "Music", (0, 170), S + "/Music", send),
-        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound", send),
-        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration", send),
-        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40,
-               send=send),
-        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40,
-               send=send),
-        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
-               LEAF, text="BACK", text_size=52, send=send),
-    ])
-
-
-def rate_panel(send=command, star_command=None):
-    """Five stars (buttons sending `star_command` when given), rate now, later and more games."""
-    def star(i):
-        comps = [rt(amin=(0, 0.5), pos=(60 + 120 * i, 0), size=(100, 100))]
-        if star_command:
-            comps += [img(AMBER, sprite="icon_star"), {"type": "Button", "onClick": send(star_command)}]
-        else:
-            comps.append(img(AMBER, raycast=False, sprite="icon_star"))
-        return obj("Star%d" % i, comps)
-    return panel("RateUsPanel", "ENJOYING THE PRIDE?", 1000, 600, [
-        obj("Stars", [rt(pos=(0, 70), size=(600, 110))], [star(i) for i in range(5)]),
-        button("RateOnStore", "RateOnStore", rt(pos=(-200, -140), size=(360, 120)), LEAF, text="RATE NOW", text_size=46,
-               send=send),
-        button("CloseRateUsPanel", "CloseRateUsPanel", rt(pos=(200, -140), size=(360, 120)), BARK, text="LATER",
-               text_size=46, send=send),
-        button("MoreGames", "MoreGames", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000",
-               text="more games", text_size=34, send=send),
-    ])
 
 
 def panels():
@@ -604,7 +436,7 @@ def game_manager():
         "leaderBoard": "LeaderBoard",
         "uiManager": "UiManager",
         "tutorialGamePlay": "Tutorial",
-        "LevelManager": ["data/levels/level%d.json" % i for i in range(LEVELS)],
+        "LevelManager": level_records(),
         "AllPlayers": PLAYERS,
         "RespawnState": "Idle",
         "PlayerThirdPersonCMCamera": "PlayerCameraRig",
@@ -612,7 +444,6 @@ def game_manager():
     }])
 
 
-LEVELS = 1
 PLAYERS = ["templates/players/lion.json", "templates/players/lioness.json", "templates/players/cub.json",
            "templates/players/elder_lion.json"]
 

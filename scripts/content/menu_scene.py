@@ -12,11 +12,10 @@ root after changing the layout:
 """
 import math
 
-from content_io import write_content
-from gameplay_scene import (AMBER, cash_effect, BARK, CARD, DEEP, LEAF, LEVELS, ORANGE, SAND, SHADE, WHITE, icon, img, obj, panel,
-                            rate_panel, round_button, rt, settings_panel, stretch, txt)
+from content_io import level_records, write_content
+from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
+                    rate_panel, round_button, rt, settings_panel, stretch, title_card, txt)
 from props import mesh, part, prop
-from startup_scene import loading, title_card
 
 MENU = "MainMenueManager"
 C = "Canvas"
@@ -180,7 +179,7 @@ def level_button(i, rows):
 
 
 def level_page():
-    slots = max(GRID_SLOTS, LEVELS)
+    slots = max(GRID_SLOTS, len(level_records()))
     rows = math.ceil(slots / GRID_COLUMNS)
     height = 220 + rows * 250
     return obj("LevelManagerPanel", [stretch(), img(SHADE)], [

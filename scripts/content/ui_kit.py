@@ -1,0 +1,220 @@
+"""The look shared by every scene script: the palette, the UI building blocks
+(rect transforms, images, labels, objects) and the widgets that the gameplay,
+menu and start-up scenes have in common (buttons, toggles, panels, the settings
+and rate-us panels, the cash payout, the loading screen and title card).
+
+Scene scripts import from here, never from one another.
+"""
+import math
+
+# --- palette (warm savanna) ---
+SAND = "#F4E7C5"
+AMBER = "#E8A33D"
+ORANGE = "#D9692B"
+LEAF = "#5E8C31"
+DEEP = "#2E4A1F"
+BARK = "#5B3A1E"
+RED = "#B83A2A"
+SHADE = "#1B120670"
+CARD = "#4A2F17F2"
+WHITE = "#FFFFFF"
+
+GM = "GameManager"  # the gameplay scene's command dispatcher
+
+
+def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(margin=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+            "sizeDelta": [-2 * margin, -2 * margin]}
+
+
+def img(color, radius=0, raycast=True, sprite=None, **extra):
+    c = {"type": "Image", "color": color}
+    if radius:
+        c["cornerRadius"] = radius
+    if not raycast:
+        c["raycastTarget"] = False
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def txt(text, size=44, color=SAND, align="MiddleCenter", bold=False, wrap=True):
+    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align}
+    if bold:
+        c["bold"] = True
+    if not wrap:
+        c["wrapping"] = False
+    return c
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def command(cmd):
+    return [{"target": GM, "component": "GameManager", "op": "ButtonsClicked", "arg": cmd}]
+
+
+def label(text, size=44, color=SAND, bold=True, margin=10):
+    return obj("Label", [stretch(margin), txt(text, size, color, bold=bold)])
+
+
+def icon(sprite, size=70, color=SAND, pos=(0, 0)):
+    return obj("Icon", [rt(size=(size, size), pos=pos), img(color, raycast=False, sprite=sprite)])
+
+
+def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
+           also=None, first=None, send=command):
+    """`send` turns the command into the click's calls (another scene's dispatcher); `first` and
+    `also` are further calls before and after it."""
+    children = []
+    if sprite:
+        children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
+    if text:
+        children.append(label(text, text_size))
+    comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
+    return obj(name, comps, children + (extra or []), active)
+
+
+def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None, send=command):
+    kids = [icon(sprite, size=size * 0.5)]
+    if caption:
+        kids.append(obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
+                                    txt(caption, 30, SAND, bold=True)]))
+    return obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
+                      {"type": "Button", "onClick": send(cmd)}], kids, active)
+
+
+def toggle(name, cmd, title, pos, path, send=command):
+    return obj(name, [rt(pos=pos, size=(620, 110)), img(DEEP, 55),
+                      {"type": "Toggle", "isOn": True, "graphic": path + "/Knob/On",
+                       "onValueChanged": send(cmd)}],
+               [obj("Title", [rt(amin=(0, 0), amax=(0.7, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
+                              txt(title, 46, SAND, "MiddleLeft", bold=True)]),
+                obj("Knob", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(150, 76)), img(BARK, 38, raycast=False)],
+                    [obj("On", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(64, 64)),
+                                img(AMBER, 32, raycast=False)])])])
+
+
+def panel(name, title, width, height, children, active=False, title_color=AMBER):
+    """A full-screen dim layer with a centred card; it blocks presses to the game."""
+    card = obj("Card", [rt(size=(width, height)), img(CARD, 48)],
+               [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
+                              txt(title, 72, title_color, bold=True)])] + children)
+    return obj(name, [stretch(), img(SHADE)], [card], active)
+
+
+# --- the flying-cash payout ---
+CASH_PIECES = 10
+CASH_PIECE_SIZE = 58
+
+
+def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/CashCounter/CashTarget"):
+    """A cash payout: its children are the coins, laid out on an ellipse (`ring`:
+    the two radii) around the effect's own point; they burst out of `start` and
+    fly to the cash counter. The first coin sits at the top and the rest follow
+    clockwise, so the coins leave the ring in a sweep."""
+    rx, ry = ring
+    pieces = []
+    for i in range(CASH_PIECES):
+        a = math.pi / 2 - 2 * math.pi * i / CASH_PIECES
+        pieces.append(obj("Cash%d" % i, [rt(pos=(round(rx * math.cos(a)), round(ry * math.sin(a))),
+                                            size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)),
+                                         img(WHITE, raycast=False, sprite="coin_face")], active=False))
+    comps = [rt(pos=pos, size=(10, 10)),
+             {"type": "CashCollectionControll", "StartingPosition": start,
+              "TargetPosition": target},
+             {"type": "AudioSource", "clip": "Coin", "volume": 0.8}] + (extra or [])
+    return obj(name, comps, pieces, active=False)
+
+
+def settings_panel(parent, send=command):
+    """The music, sound and vibration toggles, with the rate-us and privacy buttons."""
+    S = parent + "/SettingsPanel/Card"
+    return panel("SettingsPanel", "SETTINGS", 900, 920, [
+        toggle("Music", "Music", "Music", (0, 170), S + "/Music", send),
+        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound", send),
+        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration", send),
+        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40,
+               send=send),
+        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40,
+               send=send),
+        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
+               LEAF, text="BACK", text_size=52, send=send),
+    ])
+
+
+def rate_panel(send=command, star_command=None):
+    """Five stars (buttons sending `star_command` when given), rate now, later and more games."""
+    def star(i):
+        comps = [rt(amin=(0, 0.5), pos=(60 + 120 * i, 0), size=(100, 100))]
+        if star_command:
+            comps += [img(AMBER, sprite="icon_star"), {"type": "Button", "onClick": send(star_command)}]
+        else:
+            comps.append(img(AMBER, raycast=False, sprite="icon_star"))
+        return obj("Star%d" % i, comps)
+    return panel("RateUsPanel", "ENJOYING THE PRIDE?", 1000, 600, [
+        obj("Stars", [rt(pos=(0, 70), size=(600, 110))], [star(i) for i in range(5)]),
+        button("RateOnStore", "RateOnStore", rt(pos=(-200, -140), size=(360, 120)), LEAF, text="RATE NOW", text_size=46,
+               send=send),
+        button("CloseRateUsPanel", "CloseRateUsPanel", rt(pos=(200, -140), size=(360, 120)), BARK, text="LATER",
+               text_size=46, send=send),
+        button("MoreGames", "MoreGames", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(360, 70)), "#00000000",
+               text="more games", text_size=34, send=send),
+    ])
+
+
+LOADER = "Canvas/Loading"
+
+
+def title_card():
+    return [
+        obj("Backdrop", [stretch(), img(DEEP, raycast=False)]),
+        obj("Sun", [rt(amin=(0.5, 0.5), pos=(0, 170), size=(520, 520)),
+                    img(AMBER + "55", sprite="soft_circle", raycast=False)]),
+        obj("Title", [rt(amin=(0.5, 0.5), pos=(0, 170), size=(1400, 200)),
+                      txt("JUNGLE PRIDE", 150, AMBER, bold=True)]),
+        obj("Tagline", [rt(amin=(0.5, 0.5), pos=(0, 40), size=(1400, 80)),
+                        txt("Lead the pride through the jungle", 52, SAND)]),
+    ]
+
+
+def loading(path=LOADER, scene_loader=True, active=True, behind=(), blocks=False):
+    """The bar with its percentage, and a spinning circle for screens that want one.
+
+    `path` is where the screen sits (its last part names it); a scene loader opens
+    the menu by itself, otherwise its owner starts the loads. `behind` are drawn
+    under the bar; `blocks` makes the screen take every press while it shows.
+    """
+    bar = obj("BarLoadingPanel", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(900, 150))], [
+        obj("Track", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(900, 56)), img(CARD, 28, raycast=False)]),
+        obj("Fill", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(884, 40)),
+                     img(LEAF, 20, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        obj("Percentage", [rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(400, 70)),
+                           txt("0%", 50, SAND, bold=True)]),
+    ])
+    circle = obj("CirlceLoadingPanel", [rt(amin=(0.5, 0), pivot=(0.5, 0.5), pos=(0, 200), size=(160, 160))], [
+        obj("Ring", [stretch(), img(SAND, sprite="ring", raycast=False),
+                     {"type": "TweenAnimation", "kind": "LocalRotate", "endValue": [0, 0, -360], "duration": 1.2,
+                      "ease": "Linear", "loops": -1, "loopType": "Incremental", "realTime": True,
+                      "autoplay": True}]),
+    ], active=False)
+    controller = {"type": "LoadingController", "IsCircleLoadingEnable": False, "IsSceneLoader": scene_loader,
+                  "CirlceLoadingPanel": path + "/CirlceLoadingPanel", "BarLoadingPanel": path + "/BarLoadingPanel"}
+    if scene_loader:
+        controller.update({"WaiteToLoadScene": 0.3, "SceneIndex": 1})
+    controller.update({"LoadingSlider": path + "/BarLoadingPanel/Fill",
+                       "LoadingPercentageText": path + "/BarLoadingPanel/Percentage"})
+    comps = [stretch()] + ([img("#00000000")] if blocks else []) + [controller]
+    return obj(path.rsplit("/", 1)[-1], comps, list(behind) + [bar, circle], active)
