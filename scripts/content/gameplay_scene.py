@@ -9,7 +9,7 @@ command string). Run it from the repository root after changing the layout:
 """
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, SAND, SHADE, WHITE, button, cash_effect, command,
-                    icon, img, obj, panel, rate_panel, round_button, rt, settings_panel, stretch, txt)
+                    icon, img, obj, panel, placed, rate_panel, round_button, rt, settings_panel, stretch, txt)
 
 def hud():
     P = "Canvas/GamePlay"
@@ -490,7 +490,7 @@ def world_objects():
 
 
 def main():
-    write_content("scenes/gameplay.json", {"objects": world_objects() + [canvas(), ui_manager(), game_manager()]})
+    write_content("scenes/gameplay.json", placed({"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import math
 
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
-                    rate_panel, round_button, rt, settings_panel, stretch, title_card, txt)
+                    placed, rate_panel, round_button, rt, settings_panel, stretch, title_card, txt)
 from props import mesh, part, prop
 
 MENU = "MainMenueManager"
@@ -324,7 +324,7 @@ def main():
     for i, c in enumerate(CHARACTERS):
         write_content("templates/stage/%s.json" % c["key"], stage_template(c))
         write_content("data/characters/%s.json" % c["key"], character_record(i, c))
-    write_content("scenes/menu.json", {"objects": world() + controllers() + [canvas()]})
+    write_content("scenes/menu.json", placed({"objects": world() + controllers() + [canvas()]}))
 
 
 if __name__ == "__main__":

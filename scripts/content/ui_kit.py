@@ -74,6 +74,90 @@ def icon(sprite, size=70, color=SAND, pos=(0, 0)):
     return obj("Icon", [rt(size=(size, size), pos=pos), img(color, raycast=False, sprite=sprite)])
 
 
+# --- widget templates ---
+# The widgets every scene repeats are templates under content/templates/ui/
+# (ui_templates.py writes them). A widget built here is marked with its template,
+# and placed() turns each marked object of a finished scene into an instance that
+# lists only what differs from the template; one that a template cannot express
+# (a part missing, a child added deep inside) stays written out in full.
+UI_TEMPLATES = {}
+MARK = "__template"
+
+
+def ui_template(name, o):
+    file = "templates/ui/%s.json" % name
+    UI_TEMPLATES[file] = o
+    return file
+
+
+def templated(file, o):
+    o[MARK] = file
+    return o
+
+
+def _diff(t, o, path, fields, extra):
+    """Adds to `fields` what object `o` sets differently from template object `t`;
+    False when `o` cannot be an instance of `t`. Components and children beyond
+    the template's are allowed on the instance itself only (`extra` is then a dict)."""
+    if any(o.get(k) != t.get(k) for k in ("active", "position", "rotation", "scale", "tag")) and path:
+        return False
+    tc, oc = t.get("components", []), o.get("components", [])
+    if len(oc) < len(tc) or (len(oc) > len(tc) and extra is None):
+        return False
+    for i, c in enumerate(tc):
+        if oc[i]["type"] != c["type"] or any(k not in oc[i] for k in c):
+            return False
+        changed = {k: v for k, v in oc[i].items() if k != "type" and c.get(k) != v}
+        if changed:
+            # A key addresses the first component of its type on the object.
+            if any(x["type"] == c["type"] for x in tc[:i]):
+                return False
+            fields[path + c["type"]] = changed
+    tk, ok = t.get("children", []), o.get("children", [])
+    if len(ok) < len(tk) or (len(ok) > len(tk) and extra is None):
+        return False
+    for a, b in zip(tk, ok):
+        if a["name"] != b.get("name") or not _diff(a, _plain(b), path + a["name"] + "/", fields, None):
+            return False
+    if extra is not None:
+        extra["components"] = oc[len(tc):]
+        extra["children"] = ok[len(tk):]
+    return True
+
+
+def _plain(o):
+    return {k: v for k, v in o.items() if k != MARK}
+
+
+def placed(o):
+    """`o` (an object, a list, or a file's dict) with every marked widget made an instance."""
+    if isinstance(o, list):
+        return [placed(x) for x in o]
+    if not isinstance(o, dict):
+        return o
+    if MARK in o:
+        file, plain = o[MARK], _plain(o)
+        t = UI_TEMPLATES[file]
+        fields, extra = {}, {}
+        if _diff(t, plain, "", fields, extra):
+            inst = {"template": file, "name": plain["name"]}
+            for k in ("tag", "active", "position", "rotation", "scale"):
+                if k in plain and plain[k] != t.get(k):
+                    inst[k] = plain[k]
+                elif k in t and k not in plain:
+                    break
+            else:
+                if fields:
+                    inst["fields"] = fields
+                if extra["components"]:
+                    inst["components"] = placed(extra["components"])
+                if extra["children"]:
+                    inst["children"] = placed(extra["children"])
+                return inst
+        o = plain
+    return {k: placed(v) for k, v in o.items()}
+
+
 def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_size=44, active=True, extra=None,
            also=None, first=None, send=command):
     """`send` turns the command into the click's calls (another scene's dispatcher); `first` and
@@ -84,22 +168,32 @@ def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_
     if text:
         children.append(label(text, text_size))
     comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
-    return obj(name, comps, children + (extra or []), active)
+    o = obj(name, comps, children + (extra or []), active)
+    return templated(TEXT_BUTTON if text else ICON_BUTTON, o) if bool(text) != bool(sprite) else o
 
 
 def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None, send=command):
     kids = [icon(sprite, size=size * 0.5)]
     if caption:
-        kids.append(obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
-                                    txt(caption, 30, SAND, bold=True)]))
-    return obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)), img(color, size / 2),
-                      {"type": "Button", "onClick": send(cmd)}], kids, active)
+        kids.append(button_caption(caption, size))
+    return templated(ROUND_BUTTON, obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)),
+                                              img(color, size / 2), {"type": "Button", "onClick": send(cmd)}], kids, active))
+
+
+def button_caption(caption, size):
+    """The word under a round button."""
+    return templated(CAPTION, obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
+                                              txt(caption, 30, SAND, bold=True)]))
 
 
 def toggle(name, cmd, title, pos, path, send=command):
+    return templated(TOGGLE, _toggle(name, title, pos, path, send(cmd)))
+
+
+def _toggle(name, title, pos, path, calls):
     return obj(name, [rt(pos=pos, size=(620, 110)), img(DEEP, 55),
                       {"type": "Toggle", "isOn": True, "graphic": path + "/Knob/On",
-                       "onValueChanged": send(cmd)}],
+                       "onValueChanged": calls}],
                [obj("Title", [rt(amin=(0, 0), amax=(0.7, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
                               txt(title, 46, SAND, "MiddleLeft", bold=True)]),
                 obj("Knob", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(150, 76)), img(BARK, 38, raycast=False)],
@@ -112,7 +206,21 @@ def panel(name, title, width, height, children, active=False, title_color=AMBER)
     card = obj("Card", [rt(size=(width, height)), img(CARD, 48)],
                [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
                               txt(title, 72, title_color, bold=True)])] + children)
-    return obj(name, [stretch(), img(SHADE)], [card], active)
+    return obj(name, [stretch(), img(SHADE)], [templated(CARD_TEMPLATE, card)], active)
+
+
+# The templates, each the widget in its most common form.
+ROUND_BUTTON = ui_template("round_button", obj("RoundButton", [
+    rt(size=(150, 150)), img(LEAF, 75), {"type": "Button"}], [icon("icon_star", 75)]))
+CAPTION = ui_template("caption", obj("Caption", [
+    rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(210, 44)), txt("", 30, SAND, bold=True)]))
+TEXT_BUTTON = ui_template("text_button", obj("TextButton", [
+    rt(size=(420, 120)), img(LEAF, 40), {"type": "Button"}], [label("", 44)]))
+ICON_BUTTON = ui_template("icon_button", obj("IconButton", [
+    rt(size=(100, 100)), img(RED, 50), {"type": "Button"}], [icon("icon_close", 55)]))
+TOGGLE = ui_template("toggle", _toggle("Toggle", "", (0, 0), "Toggle", []))
+CARD_TEMPLATE = ui_template("card", obj("Card", [rt(size=(900, 700)), img(CARD, 48)], [
+    obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(820, 100)), txt("", 72, AMBER, bold=True)])]))
 
 
 # --- the flying-cash payout ---
