@@ -128,7 +128,10 @@ void App::Run() {
       const Autoplay::Status bot = autoplay_->BeforeFrame(world_, [this](const InputEvent& e) { loop_->Emit(e); });
       if (bot != Autoplay::Status::Playing) break;
     }
-    world_.RunFrame(input_.FrameDelta(world_, loop_->FrameDelta()));
+    const float delta = input_.FrameDelta(world_, loop_->FrameDelta());
+    if (probe_) probe_->BeforeSimulation();
+    world_.RunFrame(delta);
+    if (probe_) probe_->AfterSimulation(world_);
     input_.AfterFrame(world_);
     AfterFrameScreenshots();
     loop_->SwapBuffers();
@@ -289,7 +292,7 @@ int App::Shutdown() {
   }
   if (autoplay_) {
     std::cout << autoplay_->Table() << std::flush;
-    if (!autoplay_->AllFinished()) {
+    if (autoplay_->Failed()) {
       std::cout << "autoplay: not every level was finished\n" << std::flush;
       if (exitCode_ == 0) exitCode_ = 3;
     }

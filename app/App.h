@@ -25,6 +25,16 @@
 
 namespace jp {
 
+// Told around each frame's simulation (input, physics, components, tweens,
+// layout, drawing when there is a renderer), so that a benchmark can time the
+// frame without the input sources around it. Called on the frame loop's thread.
+class FrameProbe {
+ public:
+  virtual ~FrameProbe() = default;
+  virtual void BeforeSimulation() = 0;
+  virtual void AfterSimulation(const World& world) = 0;
+};
+
 class App {
  public:
   explicit App(AppOptions options);
@@ -40,6 +50,8 @@ class App {
 
   World& GetWorld() { return world_; }
   SettingsStore& Store() { return *store_; }
+  // Non-owning; null for none. Set before Run.
+  void SetFrameProbe(FrameProbe* probe) { probe_ = probe; }
   // The bot of --autoplay; null without it.
   const Autoplay* GetAutoplay() const { return autoplay_.get(); }
 
@@ -64,6 +76,7 @@ class App {
   Engine engine_;
   World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;
+  FrameProbe* probe_ = nullptr;
   int exitCode_ = 0;
 
   // --- the platform: window and events, device and audio services, and where

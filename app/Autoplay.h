@@ -74,6 +74,9 @@ class Autoplay {
   // One record a level of the story, by level index; levels not reached yet included.
   const std::vector<AutoplayLevelResult>& Results() const { return results_; }
   bool AllFinished() const;
+  // The run went wrong: the bot gave up, or (without `loop`) a level was left unfinished.
+  // A loop cut short by the run's own limits is no failure.
+  bool Failed() const { return status_ == Status::GaveUp || (!options_.loop && !AllFinished()); }
   // The results as a table: a header, then one line a level.
   std::string Table() const;
 
