@@ -10,6 +10,7 @@
 #include "engine/animal/AnimalController.h"
 #include "engine/animal/CameraDragArea.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/guidance/PathDrawScript.h"
+#include "game/missions/ThornBush.h"
 #include "game/play/GameManager.h"
 #include "game/progress/PlayerPrefsManager.h"
 
@@ -77,12 +79,13 @@ bool Sends(const SceneEvent* event, const std::string& command) {
   return false;
 }
 
-// A hand marker shown on the object: a child named "Hand", or one under its "Gesture".
+// A marker shown on the object that says "press this now": a child named
+// "Hand" or "Marker", or a hand under its "Gesture".
 bool HandShown(const Object& object) {
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     const Object* child = object.Child(i);
     if (!child->ActiveInHierarchy()) continue;
-    if (child->name == "Hand") return true;
+    if (child->name == "Hand" || child->name == "Marker") return true;
     if (child->name == "Gesture" && child->Find("Hand") && child->Find("Hand")->ActiveInHierarchy()) return true;
   }
   return false;
@@ -234,11 +237,14 @@ void Autoplay::Scan(World& world) {
   dragAreas_.clear();
   paths_.clear();
   nextButtons_.clear();
+  hazards_.clear();
   world.ForEachObject([&](Object& o) {
     if (Button* b = o.GetComponent<Button>(); b && Sends(&b->onClick, "Next")) nextButtons_.emplace_back(b);
     if (Joystick* j = o.GetComponent<Joystick>()) sticks_.emplace_back(j);
     if (CameraDragArea* d = o.GetComponent<CameraDragArea>()) dragAreas_.emplace_back(d);
     if (PathDrawScript* p = o.GetComponent<PathDrawScript>()) paths_.emplace_back(p);
+    if (o.tag == "Water" || o.GetComponent<ThornBush>())
+      if (BoxCollider* box = o.GetComponent<BoxCollider>()) hazards_.emplace_back(box);
   });
 }
 
@@ -383,8 +389,9 @@ bool Autoplay::PressLevelCard(UiSystem& ui, const std::vector<ClickTarget>& targ
 
 bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
   if (!inPlay_) return false;
-  // The guide path shows the way; running gets there sooner.
+  // The guide path shows the way; running gets there sooner; a call button shows when the lion king is needed.
   if (PressCommand(ui, targets, "PathOn", emit)) return true;
+  if (PressCommand(ui, targets, "Call", emit)) return true;
   if (!runPressed_ && PressCommand(ui, targets, "PlayerRun", emit)) {
     runPressed_ = true;
     return true;
@@ -534,7 +541,7 @@ void Autoplay::Steer(World& world, const Emit& emit) {
     const float yaw = glm::radians(cameraYaw);
     direction = {std::sin(yaw), std::cos(yaw)};
   }
-  direction = Unstick(world, position, direction, emit);
+  direction = Avoid(position, Unstick(world, position, direction, emit));
   if (hints && hint_ < hints->steps.size() && hints->steps[hint_].kind == AutoplayStep::Kind::Leap && !leapDone_ &&
       glm::length(Flat(animal->Velocity())) > 1.5f)
     leapDone_ = PressJump(world, emit);
@@ -567,6 +574,28 @@ glm::vec2 Autoplay::Unstick(World& world, const glm::vec3& position, glm::vec2 d
   if (now < sidestepUntil_) {
     const glm::vec2 side{-direction.y * sidestepSign_, direction.x * sidestepSign_};
     return glm::normalize(side + direction * 0.2f);
+  }
+  return direction;
+}
+
+glm::vec2 Autoplay::Avoid(const glm::vec3& position, glm::vec2 direction) const {
+  if (glm::length(direction) < 1e-3f) return direction;
+  constexpr float kLookAhead = 1.2f, kMargin = 0.6f;  // metres
+  const glm::vec3 ahead = position + glm::vec3(direction.x, 0, direction.y) * kLookAhead;
+  for (const Ref<BoxCollider>& ref : hazards_) {
+    const BoxCollider* box = ref.Get();
+    if (!box || !box->IsLive()) continue;
+    const Object& o = box->GetObject();
+    const glm::mat4 toWorld = o.WorldMatrix();
+    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(ahead, 1)) - box->center;
+    const glm::vec3 scale = glm::max(glm::abs(o.LossyScale()), glm::vec3(1e-3f));
+    const glm::vec3 half = box->size * 0.5f + glm::vec3(kMargin) / scale;
+    if (std::fabs(local.x) > half.x || std::fabs(local.z) > half.z) continue;
+    // Thorns or water ahead: go along their edge, on the side away from their middle.
+    const glm::vec3 middle = glm::vec3(toWorld * glm::vec4(box->center, 1));
+    glm::vec2 side{-direction.y, direction.x};
+    if (glm::dot(side, Flat(position - middle)) < 0) side = -side;
+    return glm::normalize(side + direction * 0.25f);
   }
   return direction;
 }

@@ -25,6 +25,7 @@ namespace jp {
 
 class AnimalController;
 class AutoplayHints;
+class BoxCollider;
 class Button;
 class CameraDragArea;
 class Joystick;
@@ -110,6 +111,7 @@ class Autoplay {
   Target CurrentTarget(World& world, const AnimalController& animal);
   void RunHint(World& world, const AnimalController& animal, Target& target);
   glm::vec2 Unstick(World& world, const glm::vec3& position, glm::vec2 direction, const Emit& emit);
+  glm::vec2 Avoid(const glm::vec3& position, glm::vec2 direction) const;
   void PushStick(World& world, glm::vec2 stick, const Emit& emit);
   void ReleaseStick(const Emit& emit);
   void TurnCamera(World& world, float wantedYaw, const Emit& emit);
@@ -147,6 +149,7 @@ class Autoplay {
   std::vector<Ref<CameraDragArea>> dragAreas_;
   std::vector<Ref<PathDrawScript>> paths_;
   std::vector<Ref<Button>> nextButtons_;  // the complete screen's
+  std::vector<Ref<BoxCollider>> hazards_;  // thorn bushes and water
   bool panelOpen_ = false;   // something to press besides the controls: the animal stands still
   bool inPlay_ = false;
 
