@@ -8,8 +8,11 @@ command string). Run it from the repository root after changing the layout:
     python3 scripts/content/gameplay_scene.py
 """
 from content_io import level_records, write_content
-from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, SAND, SHADE, WHITE, button, cash_effect, command,
-                    icon, img, obj, panel, placed, rate_panel, round_button, rt, settings_panel, stretch, txt)
+from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE, button,
+                    button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
+                    settings_panel, stretch, templated, txt, ui_template, write_templates)
+
+ME = "gameplay_scene.py"  # the script that writes this scene's own widget templates
 
 def hud():
     P = "Canvas/GamePlay"
@@ -218,9 +221,16 @@ def tutorial_call(op, arg):
 
 def hand(pos=(55, -45), size=110):
     """The pointing hand on the control to press next; it bobs to catch the eye."""
+    return templated(HAND, _hand(pos, size))
+
+
+def _hand(pos, size):
     return obj("Hand", [rt(pos=pos, size=(size, size)), img(WHITE, raycast=False, sprite="hand"),
                         {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.15, "duration": 0.5,
                          "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True, "autoplay": True}])
+
+
+HAND = ui_template("hand", _hand((55, -45), 110), ME)
 
 
 def tutorial_button(name, sprite, amin, pos, size, color, caption, calls, with_trigger=False, with_hand=True,
@@ -233,12 +243,10 @@ def tutorial_button(name, sprite, amin, pos, size, color, caption, calls, with_t
              {"type": "Button", "onClick": on_click}]
     if with_trigger:
         comps.append({"type": "EventTrigger"})
-    kids = [icon(sprite, size=size * 0.5),
-            obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
-                            txt(caption, 30, SAND, bold=True)])]
+    kids = [icon(sprite, size=size * 0.5), button_caption(caption, size)]
     if with_hand:
         kids.append(hand())
-    return obj(name, comps, kids, active)
+    return templated(ROUND_BUTTON, obj(name, comps, kids, active))
 
 
 def tutorial_layer():
@@ -338,13 +346,16 @@ def race_row(racer_id, name, y, width, height, font, badge, filled):
     ]), position=[0, y, 0])
 
 
-def race_rows(amin, centre, width, height, gap, font, badge, filled):
+def race_rows(board, amin, centre, width, height, gap, font, badge, filled):
     """The rows of one board, the first racer's on top, in a parent placed by
-    its centre (so that a row's local position is its anchored position)."""
+    its centre (so that a row's local position is its anchored position). The
+    board's row is a template, templates/ui/race_row_<board>.json."""
     step = height + gap
     top = (len(RACERS) - 1) * step / 2
+    row = ui_template("race_row_" + board, race_row(0, RACERS[0][0], 0, width, height, font, badge, filled), ME)
     return obj("Rows", [rt(amin=amin, pos=centre, size=(width, len(RACERS) * step))],
-               [race_row(i, name, top - i * step, width, height, font, badge, filled) for name, i in RACERS])
+               [templated(row, race_row(i, name, top - i * step, width, height, font, badge, filled))
+                for name, i in RACERS])
 
 
 def race_boards():
@@ -360,11 +371,11 @@ def race_boards():
                                             "LeaderBoardInnerPanel": C + "/LeaderBoardGamePlayPanel/Rows"}],
                [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(360, 46)),
                               txt("RACE", 34, AMBER, bold=True)]),
-                race_rows((0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
+                race_rows("play", (0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
                active=False)
     done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, [
         # Its rows fill in one by one when it opens.
-        race_rows((0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
+        race_rows("results", (0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
         button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(360, 120)),
                LEAF, text="OK", text_size=56),
     ])
@@ -491,6 +502,7 @@ def world_objects():
 
 def main():
     write_content("scenes/gameplay.json", placed({"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}))
+    write_templates(ME, write_content)
 
 
 if __name__ == "__main__":

@@ -14,9 +14,11 @@ import math
 
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
-                    placed, rate_panel, round_button, rt, settings_panel, stretch, title_card, txt)
+                    placed, rate_panel, round_button, rt, settings_panel, stretch, templated, title_card, txt, ui_template,
+                    write_templates)
 from props import mesh, part, prop
 
+ME = "menu_scene.py"  # the script that writes this scene's own widget templates
 MENU = "MainMenueManager"
 C = "Canvas"
 MAIN = C + "/MainMenuePanel"
@@ -47,9 +49,16 @@ def send(cmd):
 
 def hand(pos=(60, -60)):
     """The tutorial's pointing hand on a control, off until a tutorial step shows it."""
+    return templated(HAND, _hand(pos))
+
+
+def _hand(pos):
     return obj("Hand", [rt(pos=pos, size=(120, 120)), img(WHITE, raycast=False, sprite="hand"),
                         {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.15, "duration": 0.45,
                          "loops": -1, "loopType": "Yoyo", "autoplay": True}], active=False)
+
+
+HAND = ui_template("menu_hand", _hand((60, -60)), ME)
 
 
 def text_button(name, cmd, rect, color, text, text_size=56, sprite=None, with_hand=False, active=True, sprite_color=SAND):
@@ -166,8 +175,12 @@ def level_button(i, rows):
     col, row = i % GRID_COLUMNS, i // GRID_COLUMNS
     x = (col - (GRID_COLUMNS - 1) / 2) * 250
     y = (rows - 1) / 2 * 250 - row * 250
+    return templated(LEVEL_BUTTON, _level_button(i, (x, y)))
+
+
+def _level_button(i, pos):
     # The paw badge hangs under the caption so that the lock, drawn after both, covers it.
-    return obj("Level%d" % (i + 1), [rt(pos=(x, y), size=(210, 210)), img(LEAF, 40), {"type": "Button"}], [
+    return obj("Level%d" % (i + 1), [rt(pos=pos, size=(210, 210)), img(LEAF, 40), {"type": "Button"}], [
         obj("Caption", [rt(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), pos=(0, 18), size=(-20, 56)),
                         txt("Level %d" % (i + 1), 38, SAND, bold=True, wrap=False)],
             [obj("Paw", [rt(amin=(0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(100, 100)),
@@ -176,6 +189,9 @@ def level_button(i, rows):
             [obj("Icon", [rt(pos=(0, 10), size=(100, 100)), img(SAND + "D0", raycast=False, sprite="icon_lock")])]),
         hand((70, -70)),
     ])
+
+
+LEVEL_BUTTON = ui_template("level_button", _level_button(0, (0, 0)), ME)
 
 
 def level_page():
@@ -325,6 +341,7 @@ def main():
         write_content("templates/stage/%s.json" % c["key"], stage_template(c))
         write_content("data/characters/%s.json" % c["key"], character_record(i, c))
     write_content("scenes/menu.json", placed({"objects": world() + controllers() + [canvas()]}))
+    write_templates(ME, write_content)
 
 
 if __name__ == "__main__":

@@ -76,18 +76,27 @@ def icon(sprite, size=70, color=SAND, pos=(0, 0)):
 
 # --- widget templates ---
 # The widgets every scene repeats are templates under content/templates/ui/
-# (ui_templates.py writes them). A widget built here is marked with its template,
+# (ui_templates.py writes the shared ones, a scene script those only it uses).
+# A widget built here is marked with its template,
 # and placed() turns each marked object of a finished scene into an instance that
 # lists only what differs from the template; one that a template cannot express
 # (a part missing, a child added deep inside) stays written out in full.
-UI_TEMPLATES = {}
+UI_TEMPLATES = {}  # file: (object, the script that writes it)
 MARK = "__template"
 
 
-def ui_template(name, o):
+def ui_template(name, o, owner="ui_templates.py"):
     file = "templates/ui/%s.json" % name
-    UI_TEMPLATES[file] = o
+    UI_TEMPLATES[file] = (o, owner)
     return file
+
+
+def write_templates(owner, write):
+    """Writes, through `write(file, data)`, the templates that `owner` writes; call it after
+    building the scene, which registers the templates that depend on its layout."""
+    for file, (o, by) in sorted(UI_TEMPLATES.items()):
+        if by == owner:
+            write(file, {"object": placed(o)})  # a template may place other templates
 
 
 def templated(file, o):
@@ -137,7 +146,7 @@ def placed(o):
         return o
     if MARK in o:
         file, plain = o[MARK], _plain(o)
-        t = UI_TEMPLATES[file]
+        t = UI_TEMPLATES[file][0]
         fields, extra = {}, {}
         if _diff(t, plain, "", fields, extra):
             inst = {"template": file, "name": plain["name"]}
@@ -228,6 +237,14 @@ CASH_PIECES = 10
 CASH_PIECE_SIZE = 58
 
 
+def cash_coin(name, pos):
+    return obj(name, [rt(pos=pos, size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)),
+                      img(WHITE, raycast=False, sprite="coin_face")], active=False)
+
+
+CASH_COIN = ui_template("cash_coin", cash_coin("Coin", (0, 0)))
+
+
 def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/CashCounter/CashTarget"):
     """A cash payout: its children are the coins, laid out on an ellipse (`ring`:
     the two radii) around the effect's own point; they burst out of `start` and
@@ -237,9 +254,7 @@ def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/Cash
     pieces = []
     for i in range(CASH_PIECES):
         a = math.pi / 2 - 2 * math.pi * i / CASH_PIECES
-        pieces.append(obj("Cash%d" % i, [rt(pos=(round(rx * math.cos(a)), round(ry * math.sin(a))),
-                                            size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)),
-                                         img(WHITE, raycast=False, sprite="coin_face")], active=False))
+        pieces.append(templated(CASH_COIN, cash_coin("Cash%d" % i, (round(rx * math.cos(a)), round(ry * math.sin(a))))))
     comps = [rt(pos=pos, size=(10, 10)),
              {"type": "CashCollectionControll", "StartingPosition": start,
               "TargetPosition": target},

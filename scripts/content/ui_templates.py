@@ -6,12 +6,11 @@ Run it from the repository root after changing a widget's look:
     python3 scripts/content/ui_templates.py
 """
 from content_io import write_content
-from ui_kit import UI_TEMPLATES
+from ui_kit import write_templates
 
 
 def main():
-    for file, o in sorted(UI_TEMPLATES.items()):
-        write_content(file, {"object": o})
+    write_templates("ui_templates.py", write_content)
 
 
 if __name__ == "__main__":
