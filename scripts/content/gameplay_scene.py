@@ -500,8 +500,13 @@ def world_objects():
     ]
 
 
+def scene():
+    """The scene with every widget written out in full."""
+    return {"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}
+
+
 def main():
-    write_content("scenes/gameplay.json", placed({"objects": world_objects() + [canvas(), ui_manager(), game_manager()]}))
+    write_content("scenes/gameplay.json", placed(scene()))
     write_templates(ME, write_content)
 
 

@@ -336,11 +336,16 @@ def character_record(i, c):
         "Feature1": f1, "Feature2": f2, "Feature3": f3}}
 
 
+def scene():
+    """The scene with every widget written out in full."""
+    return {"objects": world() + controllers() + [canvas()]}
+
+
 def main():
     for i, c in enumerate(CHARACTERS):
         write_content("templates/stage/%s.json" % c["key"], stage_template(c))
         write_content("data/characters/%s.json" % c["key"], character_record(i, c))
-    write_content("scenes/menu.json", placed({"objects": world() + controllers() + [canvas()]}))
+    write_content("scenes/menu.json", placed(scene()))
     write_templates(ME, write_content)
 
 
