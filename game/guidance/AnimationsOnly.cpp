@@ -5,17 +5,6 @@
 
 namespace jp {
 
-namespace {
-
-template <class E>
-std::string_view NameOf(const std::vector<std::pair<std::string, E>>& names, E value) {
-  for (const auto& [name, e] : names)
-    if (e == value) return name;
-  return names.front().first;
-}
-
-}  // namespace
-
 void AnimationOnlyActor::OnSwitchOn() {
   anim = Ref<Animator>(GetObject().GetComponent<Animator>());
   StartRoutine(PlayAnimation(std::string(StartState()), AnimationInitalPlayDelay));
@@ -23,14 +12,17 @@ void AnimationOnlyActor::OnSwitchOn() {
 
 Routine AnimationOnlyActor::PlayAnimation(std::string animationname, float delay) {
   co_await WaitSeconds{delay};
+  if (!PlaysStartState()) co_return;
   if (Animator* animator = anim.Get()) animator->Play(animationname);
 }
 
 void AnimationOnlyActor::PlayLater(const char* state, float delay) {
   // Each request is its own delayed call: two requests play the state twice.
-  Invoke(state, delay, [this, state] {
-    if (Animator* animator = anim.Get()) animator->Play(state);
-  });
+  Invoke(state, delay, [this, state] { Request(state); });
+}
+
+void AnimationOnlyActor::Request(const char* state) {
+  if (Animator* animator = anim.Get()) animator->Play(state);
 }
 
 const std::vector<std::pair<std::string, AnimationsOnly::AnimationName>>& AnimationsOnly::Names() {

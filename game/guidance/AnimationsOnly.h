@@ -22,12 +22,23 @@ class AnimationOnlyActor : public Component {
 
   void OnSwitchOn() override;
   // Waits `delay` seconds of game time, then asks the animator for `animationname`.
+  // An actor that plays no start state (the lion king) only waits.
   Routine PlayAnimation(std::string animationname, float delay);
 
  protected:
   virtual std::string_view StartState() const = 0;
+  virtual bool PlaysStartState() const { return true; }
+  // The enumerator name of `value` in `names` (the animator state it stands for).
+  template <class E>
+  static std::string_view NameOf(const std::vector<std::pair<std::string, E>>& names, E value) {
+    for (const auto& [name, e] : names)
+      if (e == value) return name;
+    return names.front().first;
+  }
   // Plays `state` `delay` game seconds from now (each call on its own).
   void PlayLater(const char* state, float delay);
+  // Asks the animator for `state` now (nothing without an animator).
+  void Request(const char* state);
 
   Ref<Animator> anim;
 };

@@ -1,11 +1,14 @@
-// Scene-file names, fields and event operations of the guide path, the animation-only actors and the spawn marker.
+// Scene-file names, fields and event operations of the guide path, the animation-only actors, the
+// hyena and the lion king, and the spawn marker.
 #include "game/guidance/GuidanceTypes.h"
 
 #include "engine/content/Registry.h"
 #include "game/guidance/AnimationsOnly.h"
+#include "game/guidance/LionKingAnimationsOnly.h"
 #include "game/guidance/MovePathTexture.h"
 #include "game/guidance/PathDrawScript.h"
 #include "game/guidance/PlayerController.h"
+#include "game/guidance/PlayerMovementController.h"
 #include "game/guidance/PlayerSpawnPosition.h"
 
 namespace jp {
@@ -34,6 +37,16 @@ void RegisterGuidanceTypes(ComponentRegistry& registry) {
       .Op("AimationChanged", &AnimationsOnly::AimationChanged);
   AnimationOnlyFields(registry.Add<ElderLionAnimations>("ElderLionAnimations"))
       .Op("PlayStandAimation", &ElderLionAnimations::PlayStandAimation);
+  AnimationOnlyFields(registry.Add<PlayerMovementController>("PlayerMovementController"))
+      .Field("HyenaWayPoint", &PlayerMovementController::HyenaWayPoint)
+      .Field("RunAway", &PlayerMovementController::RunAway)
+      .Field("speed", &PlayerMovementController::speed)
+      .Field("rotationSpeed", &PlayerMovementController::rotationSpeed)
+      .Op("PlayStandAimation", &PlayerMovementController::PlayStandAimation);
+  AnimationOnlyFields(registry.Add<LionKingAnimationsOnly>("LionKingAnimationsOnly"))
+      .Field("Hyena", &LionKingAnimationsOnly::Hyena)
+      .Field("speed", &LionKingAnimationsOnly::speed)
+      .Field("rotationSpeed", &LionKingAnimationsOnly::rotationSpeed);
   registry.Add<PlayerSpawnPosition>("PlayerSpawnPosition")
       .Op("SetPlayerSpawnPosition", &PlayerSpawnPosition::SetPlayerSpawnPosition);
 }
