@@ -17,7 +17,7 @@ namespace jp {
 namespace {
 
 constexpr float kFinishRankEvery = 0.2f;  // game seconds between two ranks of the finishing table
-const std::string kPlayerName = "YOU";
+constexpr std::string_view kPlayerName = LeaderBoardPlayer::kPlayerName;
 
 // Children of a row object, by index (see LeaderBoardUIPositions).
 constexpr std::size_t kOwnRowHolder = 1;
@@ -185,6 +185,24 @@ Ref<Object> LeaderBoard::PanelObject(const Ref<LeaderBoardUIPositions>& panel) {
 void LeaderBoard::RaceFinish() {
   SetActive(LevelCompletePanelObject(), true, *this, "LeaderBoardLevelCompletePanel");
   GetWorld().time.SetTimeScale(0);
+  // The table must show the race as it ended: game time now stands still, so
+  // the rank-by-rank filling of ShowGameFinishRank would never run. The rows
+  // glide in real time.
+  CalculateRanking();
+  if (LeaderBoardUIPositions* board = Require(LeaderBoardLevelCompletePanel, *this, "LeaderBoardLevelCompletePanel"))
+    for (std::size_t r = 0; r < AllInfo.size(); ++r) LayOutRank(*board, AllInfo[r], r, Ease::Linear);
+}
+
+void LeaderBoard::PlayerDid(RaceDeed deed) {
+  const int points = deed == RaceDeed::Pickup ? kPickupPoints : kMissionStepPoints;
+  for (const Ref<Object>& racer : AllPlayers)
+    if (LeaderBoardPlayer* player = racer ? racer->GetComponent<LeaderBoardPlayer>() : nullptr; player && player->IsPlayer())
+      player->AddPoints(points);
+}
+
+void LeaderBoard::ScorePlayer(RaceDeed deed) {
+  const GameManager* gm = GameManager::Instance.Get();
+  if (LeaderBoard* board = gm ? gm->leaderBoard.Get() : nullptr) board->PlayerDid(deed);
 }
 
 void LeaderBoard::RaceRestart() {

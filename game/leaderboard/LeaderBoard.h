@@ -53,11 +53,20 @@ class LeaderBoard : public Component {
   // Lays the ranking out on the finishing table one rank every 0.2 s of game
   // time, from the frame after it starts. Started by the level controller.
   Routine ShowGameFinishRank();
-  // Scene buttons and events: show the finishing table and pause; restart the
-  // level; go on playing without the table.
+  // Scene buttons and events: show the finishing table with the ranking of the
+  // moment and pause; restart the level; go on playing without the table.
   void RaceFinish();
   void RaceRestart();
   void RaceContinue();
+
+  // What the player does that counts in the race, besides the ground covered.
+  enum class RaceDeed { Pickup, MissionStep };
+  static constexpr int kPickupPoints = 5;
+  static constexpr int kMissionStepPoints = 10;
+  // The player's own racer gains the deed's points (while the race is scored).
+  void PlayerDid(RaceDeed deed);
+  // The same on the running level's board; nothing without a level or a board.
+  static void ScorePlayer(RaceDeed deed);
 
   // The scene objects of the two boards, which the level controller switches;
   // empty when a board is not set.

@@ -5,6 +5,7 @@
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/leaderboard/LeaderBoardPlayer.h"
 #include "game/leaderboard/LeaderBoardUIPositions.h"
+#include "game/leaderboard/RaceFinishLine.h"
 
 namespace jp {
 
@@ -22,6 +23,7 @@ void RegisterLeaderBoardTypes(ComponentRegistry& registry) {
       .Field("Score", &LeaderBoardPlayer::Score);
   registry.Add<LeaderBoardUIPositions>("LeaderBoardUIPositions")
       .Field("LeaderBoardInnerPanel", &LeaderBoardUIPositions::LeaderBoardInnerPanel);
+  registry.Add<RaceFinishLine>("RaceFinishLine").Op("Finish", &RaceFinishLine::Finish);
 }
 
 }  // namespace jp

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
+#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -16,6 +17,7 @@ void Cash::collectStar() {
   // A scene event may call again after collection (a second trigger entry in the
   // same step): the cash pays once.
   if (!cash.ActiveInHierarchy()) return;
+  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::Pickup);
   World& world = GetWorld();
   GameManager* gm = GameManager::Instance.Get();
   UiManager* ui = gm ? gm->uiManager.Get() : nullptr;

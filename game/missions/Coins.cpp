@@ -15,6 +15,7 @@
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
 #include "game/progress/NumberText.h"
+#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -109,6 +110,7 @@ void EnvironmentCoin::OnContact(Object& other) {
 
 void EnvironmentCoin::OnTriggerEntered(Object& other) {
   if (!IsCollector(other) || IsCoinGet) return;
+  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::Pickup);
   payOnArrival_ = true;
   Move();
 }

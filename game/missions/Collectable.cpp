@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/play/GameManager.h"
 #include "game/progress/PlayerPrefsManager.h"
+#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -22,6 +23,7 @@ constexpr float kClosingCutSceneDelay = 2;
 void Collectable::OnTriggerEntered(Object& other) {
   if (taken_ || other.tag != "Animal") return;
   taken_ = true;
+  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::Pickup);
   World& world = GetWorld();
   if (GameManager* gm = GameManager::Instance.Get()) gm->PlayVibration();
   if (TriggerParticle) {

@@ -6,6 +6,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
+#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -15,6 +16,7 @@ void LevelGoal::OnTriggerEntered(Object& other) {
   if (!gm) return;
   reached = true;
   GetLog().Info("Goal reached");
+  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::MissionStep);
   // The goal is the level's target: the bar fills and the confetti flies, then the
   // level completes (progress moves only through LevelComplete).
   gm->achiveTarget += 1;

@@ -9,6 +9,7 @@
 #include "game/play/Switch.h"
 #include "game/progress/PlayerPrefsManager.h"
 #include "game/rewards/CashCollectionControll.h"
+#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -44,6 +45,7 @@ void UiManager::TargetCounter() {
   GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
   gm->achiveTarget += 1;
+  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::MissionStep);
   const float ratio = static_cast<float>(gm->achiveTarget) / static_cast<float>(gm->totalTarget);
   if (Slider* bar = gamePlay.levelBar.Get()) bar->SetValue(ratio);
   if (ratio >= 1) {

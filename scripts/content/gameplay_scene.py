@@ -74,7 +74,9 @@ def hud():
         round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-160, 190), 190, LEAF, caption="JUMP"),
         round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-390, 150), 150, RED, caption="ATTACK"),
         round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-140, 420), 150, ORANGE, caption="EAT"),
-        round_button("CallButton", "Call", "icon_call", (1, 0), (-590, 150), 150, AMBER, active=False, caption="CALL"),
+        # Shown and bound by the hide-the-cub mission, whose click calls the lion king.
+        round_button("CallButton", None, "icon_call", (1, 0), (-590, 150), 150, AMBER, active=False, caption="CALL",
+                     send=lambda cmd: []),
         round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-370, 380), 130, DEEP, caption="RUN"),
         round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-370, 380), 130, AMBER, active=False,
                      caption="WALK"),
@@ -153,9 +155,12 @@ def panels():
         button("HomeButton", "Home", rt(pos=(-170, -140), size=(300, 130)), BARK, text="HOME", text_size=56,
                extra=[dict(hand(), active=False)]),
         # Shown by the race board when its finishing table is switched on in the game settings.
+        # The level is complete: the table's restart would start the next level, so it goes.
         button("LeaderBoardButton", "ShowLeaderBoardAtLevelComplete",
                rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(420, 80)), AMBER, text="RACE RESULTS",
-               text_size=38, active=False),
+               text_size=38, active=False,
+               also=[{"target": C + "/LeaderBoardLevelCompletePanel/Card/Restart", "component": "ObjectSwitch",
+                      "op": "SetActive", "arg": False}]),
         # Last, so the coins fly over the card. It is switched on a frame after the panel, once the
         # screen has written the reward into it (the share is taken when it switches on).
         cash_effect("CashEffect", C + "/LevelCompletePanel/Card/Reward/StartingPosition", ring=(118, 106), pos=(-170, 90),
@@ -358,6 +363,12 @@ def race_rows(board, amin, centre, width, height, gap, font, badge, filled):
                 for name, i in RACERS])
 
 
+def race_op(op):
+    """A button of the finishing table: the click sound, then the race board's own operation."""
+    return [{"target": GM, "component": "GameManager", "op": "PlaySound", "arg": "Button"},
+            {"target": "LeaderBoard", "component": "LeaderBoard", "op": op}]
+
+
 def race_boards():
     """The small board during play (top right, below the cash counter and clear
     of the action buttons; it lets presses through to the camera drag area) and
@@ -373,11 +384,17 @@ def race_boards():
                               txt("RACE", 34, AMBER, bold=True)]),
                 race_rows("play", (0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
                active=False)
+    restart = button("Restart", "RaceRestart", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 120)),
+                     ORANGE, text="RESTART", text_size=52, send=race_op)
+    restart["components"].append({"type": "ObjectSwitch"})
     done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, [
         # Its rows fill in one by one when it opens.
         race_rows("results", (0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
-        button("Close", "HideLeaderBoardAtLevelComplete", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(360, 120)),
-               LEAF, text="OK", text_size=56),
+        # At the race's end (the level's finish line) the game waits here: play the
+        # level again, or go on to its end. Opened from the complete screen, only going back is offered.
+        restart,
+        button("Continue", "RaceContinue", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(200, 40), size=(360, 120)),
+               LEAF, text="CONTINUE", text_size=52, send=race_op),
     ])
     done["components"].append({"type": "LeaderBoardUIPositions",
                                "LeaderBoardInnerPanel": C + "/LeaderBoardLevelCompletePanel/Card/Rows"})

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/animal/AnimalController.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/leaderboard/LeaderBoardPlayer.h"
 #include "game/leaderboard/LeaderBoardUIPositions.h"
+#include "game/leaderboard/RaceFinishLine.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
 #include "game/progress/GameSettings.h"
@@ -288,17 +290,55 @@ TEST_F(RaceBoardTest, ScoresGrowFiveSecondsAfterFirstRunThenEveryThreeOfGameTime
   }
 }
 
-TEST_F(RaceBoardTest, EachScoringAddsZeroToFourPoints) {
+TEST_F(RaceBoardTest, EachScoringAddsZeroToFourPointsToARivalAndNothingToThePlayer) {
   Switches(false, true);
-  AddRacers(std::vector<int>{0});
-  LeaderBoardPlayer& you = Player("YOU");
+  AddRacers({{"YOU", 0, 0}, {"ZURI", 1, 0}});
+  LeaderBoardPlayer& rival = Player("ZURI");
   std::set<int> gains;
   for (int i = 0; i < 400; ++i) {
-    const int before = you.Score;
-    you.CalculateScore();
-    gains.insert(you.Score - before);
+    const int before = rival.Score;
+    rival.CalculateScore();
+    gains.insert(rival.Score - before);
+    Player("YOU").CalculateScore();
   }
   EXPECT_THAT(gains, ElementsAreArray({0, 1, 2, 3, 4}));
+  EXPECT_EQ(Player("YOU").Score, 0);
+}
+
+TEST(RaceBoardTable, ThePlayersScoreGrowsWithWhatThePlayerDoes) {
+  struct Case {
+    const char* name;
+    bool scored;  // the finishing table is switched on
+    std::vector<glm::vec3> path;  // where the animal stands, one frame each
+    int pickups, missionSteps;
+    int score;
+  } cases[] = {
+      {"standing still", true, std::vector<glm::vec3>(600, glm::vec3(0)), 0, 0, 0},
+      // 0.1 m a frame (6 m/s) over 12.5 m: two points, the rest carried on.
+      {"running on", true, {}, 0, 0, 2},
+      {"a jump up and down in place", true, {{0, 0, 0}, {0, 1.5f, 0}, {0, 3, 0}, {0, 1.5f, 0}, {0, 0, 0}}, 0, 0, 0},
+      // Put down 20 m away by the spawn marker, then two steps.
+      {"placed far away", true, {{0, 0, 0}, {20, 0, 0}, {20, 0, 0.1f}, {20, 0, 0.2f}}, 0, 0, 0},
+      {"pickups and mission steps", true, {}, 2, 1, 2 + 2 * LeaderBoard::kPickupPoints + LeaderBoard::kMissionStepPoints},
+      {"no race shown", false, {}, 1, 1, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.path.empty())
+      for (int f = 0; f <= 125; ++f) c.path.push_back({0, 0, 0.1f * static_cast<float>(f)});
+    Race f;
+    f.Switches(false, c.scored);
+    f.AddRacers({{"YOU", 0, 0}, {"ZURI", 1, 0}});
+    Object& animal = f.t.world.CreateObject("Lion");
+    f.gm->ActivePlayer = &animal.AddComponent<AnimalController>();
+    for (const glm::vec3& at : c.path) {
+      animal.SetPosition(at);
+      f.t.Step();
+    }
+    for (int i = 0; i < c.pickups; ++i) LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::Pickup);
+    for (int i = 0; i < c.missionSteps; ++i) LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::MissionStep);
+    EXPECT_EQ(f.Player("YOU").Score, c.score);
+  }
 }
 
 TEST(RaceBoardTable, TheSwitchesDecideWhatIsRecordedShownAndScored) {
@@ -405,13 +445,18 @@ TEST(RaceBoardTable, FinishTableLogsFirstPlaceOncePerRankWhenThePlayerLeads) {
 
 TEST_F(RaceBoardTest, RaceFinishPausesOnTheTableAndRaceContinueGoesOn) {
   Switches(true, true);
-  AddRacers(std::vector<int>{0, 0});
+  AddRacers(std::vector<int>{3, 7, 1, 0, 5});
+  StopScoring();
   board->Initiallize();
   Object& table = doneBoard->GetObject();
   table.SetActive(false);
   board->RaceFinish();
   EXPECT_TRUE(table.ActiveSelf());
   EXPECT_EQ(t.world.time.TimeScale(), 0);
+  // Game time stands still, yet the table shows the race as it ended.
+  Settle();
+  EXPECT_THAT(Slots(*doneBoard), ElementsAreArray({"1 B 7", "2 E 5", "3 YOU 3", "4 C 1", "5 D 0"}));
+  EXPECT_EQ(Stars(*doneBoard), 1);
   board->RaceContinue();
   EXPECT_FALSE(table.ActiveSelf());
   EXPECT_EQ(t.world.time.TimeScale(), 1);
@@ -439,6 +484,39 @@ TEST_F(RaceBoardTest, BrokenBoardContentSkipsOnlyWhatIsMissing) {
   for (const LogLine& line : t.world.log.Lines())
     warnings += line.level == LogLevel::Warning && line.text.find("ace") != std::string::npos ? 1 : 0;
   EXPECT_GE(warnings, 3) << ::testing::PrintToString(t.LogTexts());
+}
+
+TEST(RaceBoardTable, TheFinishLineEndsTheRaceOnceWhenTheAnimalCrossesIt) {
+  struct Case {
+    const char* name;
+    bool tableOn;
+    const char* tag;
+    bool finishes;
+  } cases[] = {
+      {"the player's animal", true, "Animal", true},
+      {"something else", true, "Untagged", false},
+      {"no finishing table", false, "Animal", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Race f;
+    f.Switches(true, c.tableOn);
+    f.AddRacers(std::vector<int>{0, 0});
+    f.board->Initiallize();
+    Object& table = f.doneBoard->GetObject();
+    table.SetActive(false);
+    RaceFinishLine& line = f.t.world.CreateObject("Finish").AddComponent<RaceFinishLine>();
+    Object& crosser = f.t.world.CreateObject("Crosser");
+    crosser.tag = c.tag;
+    line.OnTriggerEntered(crosser);
+    EXPECT_EQ(table.ActiveSelf(), c.finishes);
+    EXPECT_EQ(f.t.world.time.TimeScale(), c.finishes ? 0 : 1);
+    if (!c.finishes) continue;
+    f.board->RaceContinue();
+    line.OnTriggerEntered(crosser);  // back over the line: the race is over already
+    EXPECT_FALSE(table.ActiveSelf());
+    EXPECT_EQ(f.t.world.time.TimeScale(), 1);
+  }
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .open = {C + "LevelCompletePanel"},
        .turnsOn = {C + "LeaderBoardLevelCompletePanel", C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Leader/Star",
                    C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Own/Highlight", kPayout},
+       // After completion a restart from the table would start the next level.
+       .turnsOff = {C + "LeaderBoardLevelCompletePanel/Card/Restart"},
        .prepare = EnableRaceBoard},
       {.command = "HideLeaderBoardAtLevelComplete",  // the table still fills, out of sight
        .before = {"ShowLeaderBoardAtLevelComplete"},
@@ -153,17 +155,20 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
        .turnsOn = {C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Leader/Star",
                    C + "LeaderBoardLevelCompletePanel/Card/Rows/Row0/Own/Highlight"},
        .turnsOff = {C + "LeaderBoardLevelCompletePanel"},
+       .direct = true,  // the table's own buttons call the race board
        .prepare = EnableRaceBoard},
       {.command = "ShowLeaderBoardAtLevelComplete",  // the race board switched off in the game settings
        .open = {C + "LevelCompletePanel", C + "LevelCompletePanel/Card/LeaderBoardButton"},
        .turnsOn = {kPayout},
+       .turnsOff = {C + "LeaderBoardLevelCompletePanel/Card/Restart"},
        .prepare = DisableRaceBoard},
       {.command = "RewardCoins",  // no gameplay reward has that name
        .direct = true,
        .check = [](GameScene& g) { EXPECT_FLOAT_EQ(g.Cash(), 100); }},
       {.command = "NoSuchCommand", .direct = true},
       {.command = "gamepause", .direct = true},  // commands compare case-sensitively
-      {.command = "Call", .open = {G + "CallButton"}},  // sent by the scene, unknown to this dispatcher
+      // The call button belongs to the hide-the-cub mission: this dispatcher knows no "Call".
+      {.command = "Call", .direct = true},
       {.command = "Home", .open = {C + "LevelCompletePanel"}, .scene = 1},
       {.command = "Home", .before = {"GamePause"}, .scene = 1},  // the menu undoes the pause at its start
       {.command = "Restart", .before = {"GamePause"}, .reload = true},

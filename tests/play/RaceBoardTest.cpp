@@ -75,9 +75,11 @@ TEST(RaceBoardInScene, DuringPlayTheBoardListsTheRacersByRankBesideTheControls) 
   g.StepSeconds(12);  // three scorings
   const LeaderBoard& board = *g.Gm().leaderBoard;
   ExpectRanking(RowsOnScreen(g, kPlayBoard + "/Rows"), board.AllInfo);
-  int scored = 0;
-  for (const auto& row : board.AllInfo) scored += std::stoi(row[2]);
-  EXPECT_GT(scored, 0);
+  // The rivals score by chance; the player, standing still, does not.
+  for (const auto& row : board.AllInfo) {
+    if (row[1] == "YOU") EXPECT_EQ(row[2], "0");
+    else EXPECT_GT(std::stoi(row[2]), 0) << row[1];
+  }
 
   const Rect panel = g.Find(kPlayBoard)->GetComponent<RectTransform>()->ScreenRect();
   const ScreenSize* screen = g.world.GetService<ScreenSize>();
@@ -116,12 +118,14 @@ TEST(RaceBoardInScene, TheCompleteScreenOpensTheFinishingTableRankByRank) {
   ExpectRanking(RowsOnScreen(g, kTableRows), ranking);
   EXPECT_EQ(g.LogCount("Player is on 1ST POSITION"), ranking[0][1] == "YOU" ? 5 : 0);
 
-  ASSERT_TRUE(g.Tap("HideLeaderBoardAtLevelComplete"));
+  // The level is over: the table offers only the way back to the complete screen.
+  EXPECT_FALSE(g.IsOn(kTable + "/Card/Restart"));
+  ASSERT_TRUE(g.TapObject(kTable + "/Card/Continue"));
   EXPECT_FALSE(g.IsOn(kTable));
   EXPECT_TRUE(g.IsOn("Canvas/LevelCompletePanel"));
 }
 
-TEST(RaceBoardInScene, RaceRestartPlaysTheLevelAgainWithTheStartScores) {
+TEST(RaceBoardInScene, AtTheRaceEndTheTableWaitsAndItsButtonsGoOnOrRestartWithTheStartScores) {
   GameScene g;
   g.Start();
   g.Send("LevelDescriptionPlay");
@@ -129,7 +133,16 @@ TEST(RaceBoardInScene, RaceRestartPlaysTheLevelAgainWithTheStartScores) {
   g.Gm().leaderBoard->RaceFinish();
   EXPECT_TRUE(g.IsOn(kTable));
   EXPECT_EQ(g.world.time.TimeScale(), 0);
-  g.Gm().leaderBoard->RaceRestart();
+  const std::vector<LeaderBoard::RankRow> ranking = g.Gm().leaderBoard->AllInfo;
+  g.StepSeconds(1);  // paused, but the rows come up in real time
+  ExpectRanking(RowsOnScreen(g, kTableRows), ranking);
+  ASSERT_TRUE(g.TapObject(kTable + "/Card/Continue"));
+  EXPECT_FALSE(g.IsOn(kTable));
+  EXPECT_EQ(g.world.time.TimeScale(), 1);
+
+  g.StepSeconds(1);
+  g.Gm().leaderBoard->RaceFinish();
+  ASSERT_TRUE(g.TapObject(kTable + "/Card/Restart"));
   g.Step(2);
   EXPECT_EQ(g.LogCount("Current level start : 0"), 2);
   EXPECT_EQ(g.world.time.TimeScale(), 1);
