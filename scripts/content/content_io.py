@@ -9,7 +9,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # Where the files go: content/ unless JP_CONTENT_OUT names another folder (the check
 # that the committed files are what the scripts make writes them aside).
 OUT = os.environ.get("JP_CONTENT_OUT") or os.path.join(ROOT, "content")
-WIDTH = 120
+WIDTH = 140
 
 
 def generator():

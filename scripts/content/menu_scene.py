@@ -14,7 +14,7 @@ import math
 
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
-                    placed, rate_panel, round_button, rt, settings_panel, stretch, templated, title_card, txt, ui_template,
+                    TEXT_BUTTON, placed, rate_panel, round_button, rt, settings_panel, stretch, templated, title_card, txt, ui_template,
                     write_templates)
 from props import mesh, part, prop
 
@@ -68,13 +68,24 @@ def text_button(name, cmd, rect, color, text, text_size=56, sprite=None, with_ha
                               txt(text, text_size, SAND, bold=True)]))
     if sprite:
         kids.append(obj("Icon", [rt(amin=(0, 0.5), pos=(70, 0), size=(72, 72)), img(sprite_color, raycast=False, sprite=sprite)]))
-    return obj(name, [rect, img(color, rect["sizeDelta"][1] / 2), {"type": "Button", "onClick": send(cmd)}], kids, active)
+    o = obj(name, [rect, img(color, rect["sizeDelta"][1] / 2), {"type": "Button", "onClick": send(cmd)}], kids, active)
+    return templated(HAND_BUTTON if with_hand else TEXT_BUTTON, o)
 
 
 def arrow_button(name, cmd, sprite, pos, active=True):
+    return templated(ARROW_BUTTON, _arrow_button(name, send(cmd), sprite, pos, active))
+
+
+def _arrow_button(name, calls, sprite, pos, active=True):
     return obj(name, [rt(amin=(0.5, 0.5), pos=pos, size=(130, 130)), img(BARK + "E6", 65),
-                      {"type": "Button", "onClick": send(cmd)}],
+                      {"type": "Button", "onClick": calls}],
                [hand(), obj("Icon", [rt(size=(70, 70)), img(SAND, raycast=False, sprite=sprite)])], active)
+
+
+# A text button the tutorial points at: its hand first, then the label.
+HAND_BUTTON = ui_template("hand_button", obj("HandButton", [rt(size=(420, 130)), img(LEAF, 65), {"type": "Button"}],
+                                             [hand(), obj("Label", [stretch(10), txt("", 56, SAND, bold=True)])]), ME)
+ARROW_BUTTON = ui_template("arrow_button", _arrow_button("ArrowButton", [], "icon_right", (0, 0)), ME)
 
 
 def cash_counter():
@@ -114,11 +125,19 @@ def feature_row(i, label_text, maximum):
     return [
         obj("Feature%dLabel" % (i + 1), [rt(amin=(0, 1), pivot=(0, 1), pos=(40, y), size=(460, 44)),
                                          txt(label_text, 34, AMBER, "MiddleLeft", bold=True)]),
-        obj("Feature%d" % (i + 1), [rt(amin=(0, 1), pivot=(0, 1), pos=(40, y - 50), size=(460, 30)), img(DEEP, 15),
-                                    {"type": "Slider", "minValue": 0, "maxValue": maximum, "value": 0,
-                                     "fillRect": path + "/Fill", "interactable": False, "transition": "None"}],
-            [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img(AMBER, 15, raycast=False)])]),
+        templated(FEATURE_BAR, feature_bar("Feature%d" % (i + 1), y - 50, maximum, path)),
     ]
+
+
+def feature_bar(name, y, maximum, path):
+    """An animal's speed, jump or health as a bar the menu fills."""
+    return obj(name, [rt(amin=(0, 1), pivot=(0, 1), pos=(40, y), size=(460, 30)), img(DEEP, 15),
+                      {"type": "Slider", "minValue": 0, "maxValue": maximum, "value": 0,
+                       "fillRect": path + "/Fill", "interactable": False, "transition": "None"}],
+               [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img(AMBER, 15, raycast=False)])])
+
+
+FEATURE_BAR = ui_template("feature_bar", feature_bar("FeatureBar", 0, 10, "FeatureBar"), ME)
 
 
 def info_card():
