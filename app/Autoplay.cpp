@@ -31,8 +31,17 @@ namespace {
 constexpr const char* kDialogCommands[] = {
     "BackFromSettings",      // the settings open by themselves on the very first start
     "CollectOfflineReward",  // the welcome-back reward
-    "CloseRateUsPanel",      "ClosePathAdsPanel", "BackFromNotEnoughPanel", "HideLeaderBoardAtLevelComplete",
-    "SkipCutScene",          "LevelDescriptionPlay", "CloseTaskRewardPanel", "RespawnPlayer",
+    "CloseRateUsPanel",
+    "StartPathAd",  // the guide-path offer: yes, show the way
+    "ClosePathAdsPanel",
+    "BackFromNotEnoughPanel",
+    "HideLeaderBoardAtLevelComplete",
+    "SkipCutScene",
+    "LevelDescriptionPlay",
+    "CloseActionPanel",  // an instruction, read
+    "TaskRewardCoins",   // the task reward: taken once, then the panel closed
+    "CloseTaskRewardPanel",
+    "RespawnPlayer",
     "Restart",  // the game-over screen (the bot never pauses, so never sees the pause screen's)
     "Resume",
 };
@@ -340,9 +349,15 @@ bool Autoplay::OnCompleteScreen(World& world, const std::vector<ClickTarget>& ta
 }
 
 bool Autoplay::PressPanelButton(UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
+  const bool rewardShown = std::any_of(targets.begin(), targets.end(), [](const ClickTarget& t) {
+    return Sends(t.clickEvent, "CloseTaskRewardPanel") || Sends(t.clickEvent, "TaskRewardCoins");
+  });
+  if (!rewardShown) rewardTaken_ = false;
   for (const char* command : kDialogCommands) {
-    if (!PressCommand(ui, targets, command, emit)) continue;
     const std::string c = command;
+    if (c == "TaskRewardCoins" && rewardTaken_) continue;
+    if (!PressCommand(ui, targets, command, emit)) continue;
+    if (c == "TaskRewardCoins") rewardTaken_ = true;
     if (AutoplayLevelResult* r = Current()) {
       if (c == "RespawnPlayer") ++r->deaths;
       if (c == "Restart") ++r->falls;
@@ -379,10 +394,13 @@ bool Autoplay::PressHandMarked(World& world, const std::vector<ClickTarget>& tar
 }
 
 bool Autoplay::PressLevelCard(UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
-  // The level grid: the furthest open level, as a player going on with the story would.
+  // The level grid: the furthest level without a lock on its card, as a player going on with the story would.
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     const Object* parent = it->object->Parent();
-    if (parent && parent->name == "LevelsParent" && PressTarget(ui, *it, emit)) return true;
+    if (!parent || parent->name != "LevelsParent") continue;
+    const Object* lock = it->object->Find("Lock");
+    if (lock && lock->ActiveInHierarchy()) continue;
+    if (PressTarget(ui, *it, emit)) return true;
   }
   return false;
 }
@@ -392,6 +410,11 @@ bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTa
   // The guide path shows the way; running gets there sooner; a call button shows when the lion king is needed.
   if (PressCommand(ui, targets, "PathOn", emit)) return true;
   if (PressCommand(ui, targets, "Call", emit)) return true;
+  // No path button, no path: ask for the path offer.
+  const bool pathShown = std::any_of(paths_.begin(), paths_.end(), [](const Ref<PathDrawScript>& p) {
+    return p && p->Line() && p->Line()->GetObject().ActiveInHierarchy();
+  });
+  if (!pathShown && PressCommand(ui, targets, "ShowPathAdPanel", emit)) return true;
   if (!runPressed_ && PressCommand(ui, targets, "PlayerRun", emit)) {
     runPressed_ = true;
     return true;

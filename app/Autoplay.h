@@ -152,6 +152,7 @@ class Autoplay {
   std::vector<Ref<BoxCollider>> hazards_;  // thorn bushes and water
   bool panelOpen_ = false;   // something to press besides the controls: the animal stands still
   bool inPlay_ = false;
+  bool rewardTaken_ = false;  // the task reward panel's reward was pressed while it shows
 
   // --- fingers ---
   bool tapHeld_ = false;
