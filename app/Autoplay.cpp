@@ -36,6 +36,7 @@ constexpr const char* kDialogCommands[] = {
     "ClosePathAdsPanel",
     "BackFromNotEnoughPanel",
     "HideLeaderBoardAtLevelComplete",
+    "RaceContinue",  // the race's finishing table: go on with the level
     "SkipCutScene",
     "LevelDescriptionPlay",
     "CloseActionPanel",  // an instruction, read
@@ -409,7 +410,8 @@ bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTa
   if (!inPlay_) return false;
   // The guide path shows the way; running gets there sooner; a call button shows when the lion king is needed.
   if (PressCommand(ui, targets, "PathOn", emit)) return true;
-  if (PressCommand(ui, targets, "Call", emit)) return true;
+  for (const ClickTarget& t : targets)
+    if (t.object->name == "CallButton" && PressTarget(ui, t, emit)) return true;
   // No path button, no path: ask for the path offer.
   const bool pathShown = std::any_of(paths_.begin(), paths_.end(), [](const Ref<PathDrawScript>& p) {
     return p && p->Line() && p->Line()->GetObject().ActiveInHierarchy();
