@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/content/Placement.h"
@@ -246,7 +247,17 @@ std::unique_ptr<Object> Content::BuildObject(const nlohmann::json& j, LoadContex
   ctx.objectPath = path;
   if (auto* v = field("children")) {
     if (!v->is_array()) ThrowWrongType(*v, "a list of objects");
-    for (const auto& child : *v) object->AddChildDetached(BuildObject(child, ctx, path));
+    // A placed prop's look and path come from its name, so a copied line that keeps
+    // the name would silently be the same prop twice.
+    std::set<std::string> instances;
+    for (const auto& child : *v) {
+      std::unique_ptr<Object> built = BuildObject(child, ctx, path);
+      if (child.is_object() && child.contains("template") && !instances.insert(built->name).second) {
+        ctx.fieldPath = "name";
+        throw LoadError("a second instance named " + built->name + " beside another: give each its own name");
+      }
+      object->AddChildDetached(std::move(built));
+    }
   }
   ctx.objectPath = path;
   ctx.fieldPath.clear();

@@ -305,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "scene scenes/s.json, object P, field jitter.scale: the range must go from its smaller end to its larger end"},
         BrokenCase{"template jitter", R"({"objects": [{"template": "templates/shaky.json", "name": "P"}]})",
                    "scene scenes/s.json, object P, field template: template templates/shaky.json, field jitter.tilt: jitter has no field tilt (it has: scale, yaw)"},
+        BrokenCase{"two props of one name", R"({"objects": [{"name": "L", "children": [{"template": "templates/prop.json", "name": "P"}, {"template": "templates/prop.json", "name": "P"}]}]})",
+                   "scene scenes/s.json, object L/P, field name: a second instance named P beside another: give each its own name"},
         BrokenCase{"vector size", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                    "scene scenes/s.json, object A, field position: expected a list of 3 numbers, found a list of 2"}),
     [](const auto& info) {
