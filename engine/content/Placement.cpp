@@ -49,6 +49,7 @@ double NameRandom::Next() {
 }
 
 void ApplyJitter(Object& object, const PropJitter& jitter, std::string_view name, bool yawPinned, bool scalePinned) {
+  if (!jitter.yaw && !jitter.scale) return;
   NameRandom random(name);
   const double yawDraw = random.Next();
   const double scaleDraw = random.Next();
