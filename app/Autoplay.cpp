@@ -59,6 +59,7 @@ constexpr double kCheckEvery = 1.5;       // game seconds between progress check
 constexpr float kProgress = 0.6f;         // metres the animal must make between checks
 constexpr float kCornerReached = 0.6f;    // metres: a guide path corner this close is passed
 constexpr float kCameraStart = 50, kCameraStop = 15;  // degrees between the view and the way
+constexpr float kTapAside = 25;           // degrees the view turns past an object to tap it clear of the HUD
 constexpr float kDragStep = 12;           // pixels a frame the camera finger moves
 constexpr float kDragReach = 360;         // pixels one camera drag goes before the finger lifts
 
@@ -488,6 +489,11 @@ void Autoplay::RunHint(World& world, const AnimalController& animal, Target& t) 
         next();
         return;
       }
+      if (step.kind == K::Tap && now - hintSince_ > 10) {
+        Say(world, "hint \"" + step.text + "\": could not get the object on the screen to tap; skipped");
+        next();
+        return;
+      }
       const float distance = glm::length(Flat(target->Position()) - Flat(animal.GetObject().Position()));
       if (step.kind != K::Tap && distance <= step.radius) {
         next();
@@ -541,18 +547,9 @@ void Autoplay::Steer(World& world, const Emit& emit) {
     const AutoplayStep& step = hints->steps[hint_];
     ReleaseStick(emit);
     if (step.kind == AutoplayStep::Kind::Tap) {
-      // Turn the view to the object, then tap it where it shows.
       const Object* object = root->Find(step.target);
       if (!object) object = world.FindObject(step.target);
-      if (!object) return;
-      const glm::vec2 towards = Flat(object->Position() - position);
-      TurnCamera(world, YawOfFlat(towards), emit);
-      std::optional<glm::vec3> p;
-      if (projector_) p = projector_(world, object->Position());
-      const ScreenSize* screen = world.GetService<ScreenSize>();
-      const glm::vec2 size = screen ? glm::vec2(screen->width, screen->height) : glm::vec2(1280, 720);
-      if (p && p->z > 0 && p->x > 0 && p->y > 0 && p->x < size.x && p->y < size.y && !tapHeld_ && !dragHeld_) {
-        Tap(glm::vec2(*p), emit);
+      if (object && AimAndTap(world, *object, position, emit)) {
         ++hint_;
         hintSince_ = world.time.GameTime();
       }
@@ -575,7 +572,30 @@ void Autoplay::Steer(World& world, const Emit& emit) {
   const glm::vec2 forward{std::sin(yaw), std::cos(yaw)};
   const glm::vec2 right{std::cos(yaw), -std::sin(yaw)};
   PushStick(world, {glm::dot(direction, right), glm::dot(direction, forward)}, emit);
-  if (glm::length(direction) > 0.1f) TurnCamera(world, YawOfFlat(direction), emit);
+  if (glm::length(direction) > 0.1f) TurnCamera(world, YawOfFlat(direction), emit, kCameraStart, kCameraStop);
+}
+
+bool Autoplay::AimAndTap(World& world, const Object& object, const glm::vec3& from, const Emit& emit) {
+  const float bearing = YawOfFlat(Flat(object.Position() - from));
+  std::optional<glm::vec3> p;
+  if (projector_) p = projector_(world, object.Position());
+  const ScreenSize* screen = world.GetService<ScreenSize>();
+  const glm::vec2 size = screen ? glm::vec2(screen->width, screen->height) : glm::vec2(1280, 720);
+  const bool onScreen = p && p->z > 0 && p->x > 0 && p->y > 0 && p->x < size.x && p->y < size.y;
+  const UiSystem* ui = world.GetService<UiSystem>();
+  // A press on a UI element (the camera's drag area covers most of the screen) is no tap on the world.
+  const bool covered = onScreen && ui && ui->ElementAt(glm::vec2(*p)).element;
+  if (!onScreen || covered) {
+    // Look past the object, so that it shows in the open left part of the screen.
+    TurnCamera(world, bearing + (covered ? kTapAside : 0), emit, kCameraStop, kCameraStop / 2);
+    return false;
+  }
+  if (tapHeld_ || dragHeld_) {
+    ReleaseDrag(emit);
+    return false;
+  }
+  Tap(glm::vec2(*p), emit);
+  return true;
 }
 
 glm::vec2 Autoplay::Unstick(World& world, const glm::vec3& position, glm::vec2 direction, const Emit& emit) {
@@ -662,12 +682,12 @@ void Autoplay::ReleaseStick(const Emit& emit) {
   stickHeld_ = nullptr;
 }
 
-void Autoplay::TurnCamera(World& world, float wantedYaw, const Emit& emit) {
+void Autoplay::TurnCamera(World& world, float wantedYaw, const Emit& emit, float startDegrees, float stopDegrees) {
   const Camera* camera = FindActiveCamera(world);
   if (!camera) return;
   const float error = Turn(YawOf(camera->GetObject().Forward()), wantedYaw);
   if (!dragHeld_) {
-    if (std::fabs(error) < kCameraStart || tapHeld_) return;
+    if (std::fabs(error) < startDegrees || tapHeld_) return;
     // The HUD's own touch area, not a tutorial lesson's.
     for (const Ref<CameraDragArea>& ref : dragAreas_) {
       CameraDragArea* area = ref.Get();
@@ -682,7 +702,7 @@ void Autoplay::TurnCamera(World& world, float wantedYaw, const Emit& emit) {
     }
     return;
   }
-  if (std::fabs(error) < kCameraStop || std::fabs(dragPoint_.x - dragStart_.x) > kDragReach) {
+  if (std::fabs(error) < stopDegrees || std::fabs(dragPoint_.x - dragStart_.x) > kDragReach) {
     ReleaseDrag(emit);
     return;
   }

@@ -29,6 +29,7 @@ class BoxCollider;
 class Button;
 class CameraDragArea;
 class Joystick;
+class Object;
 class PathDrawScript;
 class UiSystem;
 class World;
@@ -114,7 +115,10 @@ class Autoplay {
   glm::vec2 Avoid(const glm::vec3& position, glm::vec2 direction) const;
   void PushStick(World& world, glm::vec2 stick, const Emit& emit);
   void ReleaseStick(const Emit& emit);
-  void TurnCamera(World& world, float wantedYaw, const Emit& emit);
+  // Drags the camera area while the view is more than `startDegrees` off `wantedYaw`, until within `stopDegrees`.
+  void TurnCamera(World& world, float wantedYaw, const Emit& emit, float startDegrees, float stopDegrees);
+  // Turns the view until `object` shows where a tap reaches the world, then taps it. True once tapped.
+  bool AimAndTap(World& world, const Object& object, const glm::vec3& from, const Emit& emit);
   void ReleaseDrag(const Emit& emit);
   bool PressJump(World& world, const Emit& emit);
 
