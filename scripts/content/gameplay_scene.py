@@ -2,9 +2,10 @@
 """Writes content/scenes/gameplay.json: the gameplay scene's HUD, panels,
 controller objects and camera rig.
 
-The scene is plain JSON and can be edited by hand; this script keeps the large
-HUD consistent (one palette, one button style, every button wired to its
-command string). Run it from the repository root after changing the layout:
+This script is the scene's source: it keeps the large HUD consistent (one
+palette and set of widgets from ui_kit.py, every button wired to its command
+string) and writes the widgets as instances of their templates. Change it, not
+the JSON, and run it from the repository root:
     python3 scripts/content/gameplay_scene.py
 """
 from content_io import level_records, write_content

@@ -3,11 +3,11 @@
 overlays, the controller objects), the animals' stage templates
 content/templates/stage/*.json and their records content/data/characters/*.json.
 
-The menu is plain JSON and can be edited by hand; this script keeps it
-consistent with the gameplay scene (one palette and button style, the same
-animals in the same order, every button wired to its command string, every
-object named after the field that references it). Run it from the repository
-root after changing the layout:
+This script is the menu's source: it keeps the menu consistent with the
+gameplay scene (one palette and set of widgets from ui_kit.py, the same animals
+in the same order, every button wired to its command string, every object named
+after the field that references it), and writes the widgets as instances of
+their templates. Change it, not the JSON, and run it from the repository root:
     python3 scripts/content/menu_scene.py
 """
 import math
