@@ -11,6 +11,7 @@
 #include "engine/animal/CameraDragArea.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
@@ -43,8 +44,8 @@ constexpr const char* kDialogCommands[] = {
     "TaskRewardCoins",   // the task reward: taken once, then the panel closed
     "CloseTaskRewardPanel",
     "RespawnPlayer",
-    "Restart",  // the game-over screen (the bot never pauses, so never sees the pause screen's)
-    "Resume",
+    "Resume",   // paused (the window lost the focus): play on, before the pause screen's Restart
+    "Restart",  // the game-over screen
 };
 // The way from the menu to a level, when no hand shows another.
 constexpr const char* kMenuCommands[] = {"Play", "NextOfCharacterSelection"};
@@ -482,9 +483,9 @@ void Autoplay::RunHint(World& world, const AnimalController& animal, Target& t) 
     case K::Reach:
     case K::Leap:
     case K::Tap: {
-      const Object* target = root->Find(step.target);
-      if (!target) target = world.FindObject(step.target);
-      if (!target || !target->ActiveInHierarchy()) {
+      const Object* target = step.point ? nullptr : root->Find(step.target);
+      if (!target && !step.point) target = world.FindObject(step.target);
+      if (!step.point && (!target || !target->ActiveInHierarchy())) {
         Say(world, "hint \"" + step.text + "\": no such object shown; skipped");
         next();
         return;
@@ -494,12 +495,15 @@ void Autoplay::RunHint(World& world, const AnimalController& animal, Target& t) 
         next();
         return;
       }
-      const float distance = glm::length(Flat(target->Position()) - Flat(animal.GetObject().Position()));
+      // A point of the level: on the ground where the animal is.
+      const glm::vec3 at = step.point ? glm::vec3(root->WorldMatrix() * glm::vec4(step.point->x, 0, step.point->y, 1))
+                                      : target->Position();
+      const float distance = glm::length(Flat(at) - Flat(animal.GetObject().Position()));
       if (step.kind != K::Tap && distance <= step.radius) {
         next();
         return;
       }
-      t.point = target->Position();
+      t.point = at;
       t.found = step.kind != K::Tap;
       return;
     }
@@ -564,8 +568,9 @@ void Autoplay::Steer(World& world, const Emit& emit) {
     direction = {std::sin(yaw), std::cos(yaw)};
   }
   direction = Avoid(position, Unstick(world, position, direction, emit));
+  // A leap: run at the gap and jump where the ground ends, as a player watching the edge would.
   if (hints && hint_ < hints->steps.size() && hints->steps[hint_].kind == AutoplayStep::Kind::Leap && !leapDone_ &&
-      glm::length(Flat(animal->Velocity())) > 1.5f)
+      animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 1.5f && !GroundAhead(world, *animal, direction))
     leapDone_ = PressJump(world, emit);
 
   const float yaw = glm::radians(cameraYaw);
@@ -643,6 +648,18 @@ glm::vec2 Autoplay::Avoid(const glm::vec3& position, glm::vec2 direction) const 
     return glm::normalize(side + direction * 0.25f);
   }
   return direction;
+}
+
+bool Autoplay::GroundAhead(World& world, const AnimalController& animal, glm::vec2 direction) const {
+  Physics* physics = world.GetService<Physics>();
+  if (!physics) return true;
+  constexpr float kAhead = 1.0f, kDrop = 1.5f;  // metres
+  const glm::vec3 from = animal.GetObject().Position() + glm::vec3(direction.x, 0, direction.y) * kAhead +
+                         glm::vec3(0, 0.5f, 0);
+  QueryFilter filter;
+  filter.ignore = &animal.GetObject();
+  RaycastHit hit;
+  return physics->Raycast(Ray{from, glm::vec3(0, -1, 0)}, 0.5f + kDrop, hit, filter);
 }
 
 bool Autoplay::PressJump(World& world, const Emit& emit) {

@@ -121,6 +121,8 @@ class Autoplay {
   bool AimAndTap(World& world, const Object& object, const glm::vec3& from, const Emit& emit);
   void ReleaseDrag(const Emit& emit);
   bool PressJump(World& world, const Emit& emit);
+  // Ground within a drop a step ahead of the animal along `direction`.
+  bool GroundAhead(World& world, const AnimalController& animal, glm::vec2 direction) const;
 
   void Tap(glm::vec2 point, const Emit& emit);
   void Say(World& world, const std::string& line) const;

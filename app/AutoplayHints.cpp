@@ -26,6 +26,19 @@ bool PositiveNumber(std::string_view word, float& out) {
   return r.ec == std::errc() && r.ptr == word.data() + word.size() && std::isfinite(out) && out >= 0;
 }
 
+// "X,Z" as a point; nullopt for anything else (an object path).
+std::optional<glm::vec2> PointOf(std::string_view word) {
+  const std::size_t comma = word.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  glm::vec2 p{0};
+  const std::string_view x = word.substr(0, comma), z = word.substr(comma + 1);
+  const auto rx = std::from_chars(x.data(), x.data() + x.size(), p.x);
+  const auto rz = std::from_chars(z.data(), z.data() + z.size(), p.y);
+  if (rx.ec != std::errc() || rx.ptr != x.data() + x.size() || rz.ec != std::errc() || rz.ptr != z.data() + z.size())
+    return std::nullopt;
+  return p;
+}
+
 }  // namespace
 
 std::optional<AutoplayStep> ParseAutoplayStep(std::string_view line, std::string& error) {
@@ -45,6 +58,7 @@ std::optional<AutoplayStep> ParseAutoplayStep(std::string_view line, std::string
       return std::nullopt;
     }
     step.target = std::string(w[1]);
+    step.point = PointOf(w[1]);
     if (w.size() == 3 && (!PositiveNumber(w[2], step.radius) || step.radius <= 0)) {
       error = "the radius must be a number of metres above 0, not \"" + std::string(w[2]) + "\"";
       return std::nullopt;

@@ -4,9 +4,9 @@
 // reads them. Each step is one line of text:
 //
 //   reach PATH [RADIUS]   walk to the object at PATH (below the level's root)
-//                         until within RADIUS metres (default 1.5)
-//   leap PATH [RADIUS]    the same, pressing jump on the way once the animal
-//                         is moving towards it
+//                         until within RADIUS metres (default 1.5); PATH may
+//                         also be a point of the level, "X,Z" in metres
+//   leap PATH [RADIUS]    the same across a gap: jump where the ground ends
 //   tap PATH              tap the object at PATH, as a finger on the screen
 //   press COMMAND         press the shown button that sends COMMAND
 //   wait SECONDS          stand still for that much game time
@@ -15,6 +15,7 @@
 // still has to get there through the joystick and the buttons.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ struct AutoplayStep {
   enum class Kind { Reach, Leap, Tap, Press, Wait };
   Kind kind = Kind::Reach;
   std::string target;   // Reach, Leap, Tap: an object path below the level's root; Press: a command
+  std::optional<glm::vec2> point;  // Reach, Leap: "X,Z" given instead of a path, in the level's metres
   float radius = 1.5f;  // Reach, Leap: metres, measured along the ground
   float seconds = 0;    // Wait: game seconds
   std::string text;     // the line as written, for messages

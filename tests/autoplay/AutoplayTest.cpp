@@ -171,6 +171,7 @@ TEST(AutoplayHintsTest, StepLinesAreReadOrRefusedWithTheReason) {
       {"reach Tree", true, AutoplayStep::Kind::Reach, "Tree", 1.5f, ""},
       {"reach Props/Rock 3", true, AutoplayStep::Kind::Reach, "Props/Rock", 3, ""},
       {"leap Ledge 0.5", true, AutoplayStep::Kind::Leap, "Ledge", 0.5f, ""},
+      {"reach -3.5,40 2", true, AutoplayStep::Kind::Reach, "-3.5,40", 2, ""},
       {"tap Tree", true, AutoplayStep::Kind::Tap, "Tree", 0, ""},
       {"press PlayerEat", true, AutoplayStep::Kind::Press, "PlayerEat", 0, ""},
       {"wait 2.5", true, AutoplayStep::Kind::Wait, "", 2.5f, ""},
@@ -198,6 +199,8 @@ TEST(AutoplayHintsTest, StepLinesAreReadOrRefusedWithTheReason) {
                          : step->kind == K::Reach || step->kind == K::Leap ? step->radius
                                                                             : 0;
     EXPECT_FLOAT_EQ(number, c.number) << c.line;
+    // A target of two numbers is a point of the level, anything else an object path.
+    EXPECT_EQ(step->point.has_value(), std::string(c.target).find(',') != std::string::npos) << c.line;
   }
 }
 
