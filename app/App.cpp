@@ -232,6 +232,10 @@ GraphicsHooks App::RendererHooks() {
   GraphicsHooks hooks;
   hooks.contextReady = [this](int w, int h, std::string& error) {
     renderer_ = std::make_unique<Renderer>();
+    if (!options_.fontDir.empty()) {
+      const std::filesystem::path fonts(options_.fontDir);
+      renderer_->SetFonts((fonts / "DejaVuSans.ttf").string(), (fonts / "DejaVuSans-Bold.ttf").string());
+    }
     if (!renderer_->Init(w, h, &error)) {
       renderer_.reset();
       return false;

@@ -64,6 +64,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
   cli.add_flag("--headless", o.headless, "run without a window (fixed frame time, ends after --frames/--seconds)");
   cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: $XDG_DATA_HOME/jungle-pride)");
   cli.add_option("--content-dir", o.contentDir, "folder of the game's content (scenes, templates, data)");
+  cli.add_option("--font-dir", o.fontDir, "folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf (default: the system's fonts)");
   cli.add_option("--fixed-dt", o.fixedDt, "fixed frame time in seconds")->check(CLI::Range(0.0001f, 0.1f));
   auto* framesOpt = cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", o.seconds, "stop after S seconds of real time")->check(CLI::NonNegativeNumber);

@@ -18,6 +18,7 @@ struct AppOptions {
   bool headless = false;
   std::string dataDir;        // empty: the default store location
   std::string contentDir;     // empty: the built-in content folder
+  std::string fontDir;        // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: the system's
   float fixedDt = 0;          // 0: real frame time (window), 1/60 headless
   std::int64_t frames = -1;   // -1: no frame limit
   float seconds = -1;         // -1: no time limit

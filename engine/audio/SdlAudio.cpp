@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/ClipLibrary.h"
 
 namespace jp {
@@ -14,9 +18,29 @@ namespace {
 constexpr int kMusicChannel = 0;
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card the ALSA library prints a page of its own errors to stderr
+// while SDL looks for a device; the one line that matters is ours ("... the game runs silent").
+// SDL loads ALSA at run time, so the library is opened first here and told to keep quiet; SDL
+// then gets the same instance. Without ALSA there is nothing to silence.
+void SilenceAlsaMessages() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+  // Kept open: SDL's own handle to it must find the handler in place for as long as it plays.
+}
+#else
+void SilenceAlsaMessages() {}
+#endif
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(const ClipLibrary& clips, std::string& error) {
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return nullptr;

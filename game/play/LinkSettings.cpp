@@ -1,24 +1,19 @@
 // Reading the deployment's link settings.
 #include "game/play/LinkSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace jp {
 
 namespace {
 
-void ReadInto(LinkSettings& links, const std::filesystem::path& file, Log& log) {
-  std::ifstream in(file);
-  if (!in) {
-    log.Warning("link settings " + file.string() + ": cannot open the file");
-    return;
-  }
+void ReadInto(LinkSettings& links, const std::filesystem::path& file, const std::string& text, Log& log) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     log.Warning("link settings " + file.string() + ": not valid JSON: " + e.what());
     return;
@@ -50,9 +45,15 @@ void ReadInto(LinkSettings& links, const std::filesystem::path& file, Log& log) 
 LinkSettings LinkSettings::Load(const std::filesystem::path& defaults, const std::filesystem::path& override, Log& log) {
   LinkSettings links;
   // A build without link settings has no links; a button that needs one says so when pressed.
+  // Read through ReadTextFile, not by a look at the folder: on a phone the defaults are packed
+  // inside the app, where only the platform's file functions find them.
   for (const std::filesystem::path& file : {defaults, override}) {
-    std::error_code ec;
-    if (!file.empty() && std::filesystem::exists(file, ec)) ReadInto(links, file, log);
+    if (file.empty()) continue;
+    if (const std::optional<std::string> text = ReadTextFile(file)) {
+      ReadInto(links, file, *text, log);
+    } else if (std::error_code ec; std::filesystem::exists(file, ec)) {
+      log.Warning("link settings " + file.string() + ": cannot open the file");
+    }
   }
   return links;
 }
