@@ -28,14 +28,34 @@ void Joystick::PointerMove(glm::vec2 point) {
   if (reach <= 0) return;
   glm::vec2 offset = point - centre_;
   const float length = glm::length(offset);
-  if (length > reach) offset *= reach / length;
+  if (length > reach) {
+    // A floating stick follows a thumb that slides out past its edge; a fixed one stays put.
+    if (!fixedCentre) centre_ += offset * (1 - reach / length);
+    offset *= reach / length;
+  }
   output_ = offset / reach;
+  if (!fixedCentre) PlaceRing();
   if (RectTransform* k = knob.Get()) {
-    // The knob is anchored at the stick's centre; a floating stick moves it to where the finger went down.
-    const glm::vec2 base = rect ? centre_ - CornerCentre(*rect) : glm::vec2(0);
+    // The knob is anchored at the ring's centre. Without a ring to move, a floating stick
+    // moves the knob alone to where the finger went down.
+    const glm::vec2 base = rect && !ring.Get() ? centre_ - CornerCentre(*rect) : glm::vec2(0);
     k->anchoredPosition = (base + offset) / (scale > 0 ? scale : 1.0f);
   }
   if (Input* input = UiService<Input>(*this)) input->SetJoystickAxes(output_);
+}
+
+// Puts the ring's centre on the stick's centre. Measured from where the ring rests (its
+// laid-out place at the press), since the layout only catches up at the end of the frame.
+void Joystick::PlaceRing() {
+  RectTransform* r = ring.Get();
+  if (!r) return;
+  if (!ringMoved_) {
+    ringRest_ = r->anchoredPosition;
+    ringRestCentre_ = CornerCentre(*r);
+    ringMoved_ = true;
+  }
+  const float scale = r->ScreenScale() > 0 ? r->ScreenScale() : 1.0f;
+  r->anchoredPosition = ringRest_ + (centre_ - ringRestCentre_) / scale;
 }
 
 void Joystick::PointerUp(glm::vec2, bool) { Recentre(); }
@@ -44,6 +64,8 @@ void Joystick::Recentre() {
   const bool moved = output_ != glm::vec2(0);
   output_ = glm::vec2(0);
   if (RectTransform* k = knob.Get()) k->anchoredPosition = glm::vec2(0);
+  if (RectTransform* r = ring.Get(); r && ringMoved_) r->anchoredPosition = ringRest_;
+  ringMoved_ = false;
   if (moved)
     if (Input* input = UiService<Input>(*this)) input->SetJoystickAxes(output_);
 }

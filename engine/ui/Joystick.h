@@ -3,6 +3,10 @@
 // it writes into Input's joystick axes as it changes. Releasing
 // recentres. The joystick's enabled flag is its component switch
 // (SetEnabled, scene field "enabled"): while off it reads 0 and takes no presses.
+//
+// A floating stick (fixedCentre false) has its centre where the thumb lands anywhere in
+// its rect (on a phone, a large part of the screen's left side): its `ring` jumps there,
+// follows a thumb that slides out past the radius, and goes back to its place on release.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,6 +21,7 @@ class Joystick : public PointerTarget {
  public:
   float radius = 120;            // reference units the knob may travel from the centre
   Ref<RectTransform> knob;       // moved with the finger; may be empty
+  Ref<RectTransform> ring;       // the stick's base, which a floating stick moves; may be empty (the knob is its child)
   // Where the stick's centre is: the centre of this rect (true), or where the finger
   // went down inside it (false: a floating stick).
   bool fixedCentre = true;
@@ -34,7 +39,11 @@ class Joystick : public PointerTarget {
 
  private:
   void Recentre();
-  glm::vec2 centre_{0};  // window pixels, set at press
+  void PlaceRing();
+  glm::vec2 centre_{0};  // window pixels, set at press; a floating stick drags it along
+  glm::vec2 ringRest_{0};        // the ring's authored anchored position
+  glm::vec2 ringRestCentre_{0};  // and its centre there, window pixels
+  bool ringMoved_ = false;
   glm::vec2 output_{0};
 };
 

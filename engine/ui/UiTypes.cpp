@@ -142,6 +142,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
   auto joystick = registry.Add<Joystick>("Joystick");
   joystick.Field("radius", &Joystick::radius)
       .Field("knob", &Joystick::knob)
+      .Field("ring", &Joystick::ring)
       .Field("fixedCentre", &Joystick::fixedCentre)
       .Custom("enabled", [](Joystick& j, const nlohmann::json& value, LoadContext& ctx) {
         bool on = true;

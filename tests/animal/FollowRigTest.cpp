@@ -3,6 +3,7 @@
 #include "engine/animal/CameraDragArea.h"
 #include "engine/animal/FollowRig.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/animal/AnimalFixture.h"
 
 namespace jp::test {
@@ -124,6 +125,80 @@ TEST_F(FollowRigTest, WallBetweenCameraAndAnimalPullsTheCameraIn) {
   w.t.Step();
   EXPECT_GT(cameraObject->Position().x, -3 + 0.25f);
   EXPECT_LT(cameraObject->Position().x, 0);
+  EXPECT_EQ(rig->TargetOpacity(), 1);
+}
+
+// However close the wall behind the animal (which faces +X, its head at 1 m), the camera
+// stays on the animal's side of it and at least its minimum distance from the head: it
+// rises over the animal instead of entering it.
+TEST_F(FollowRigTest, AWallBehindNeverPushesTheCameraIntoTheAnimal) {
+  struct Case {
+    const char* what;
+    glm::vec3 wallCentre;
+    glm::vec3 wallSize;
+  };
+  const Case cases[] = {
+      {"far wall", {-4, 2, 0}, {0.4f, 4, 12}},
+      {"wall at 2 m", {-2, 2, 0}, {0.4f, 4, 12}},
+      {"wall at 1.2 m", {-1.2f, 2, 0}, {0.4f, 4, 12}},
+      {"wall touching the tail", {-0.9f, 2, 0}, {0.4f, 4, 12}},
+      {"tall wall at 1.2 m", {-1.2f, 10, 0}, {0.4f, 20, 12}},
+      {"wall at an angle", {-1.3f, 2, -1.3f}, {0.4f, 4, 12}},
+  };
+  rig->damping = 0;
+  rig->minDistance = 1.8f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& wall = w.Box("Wall", c.wallCentre, c.wallSize, {0, c.wallCentre.z != 0 ? -45.0f : 0, 0});
+    rig->Restart();
+    w.t.StepSeconds(0.5f);
+    const glm::vec3 head = lion->GetObject().Position() + glm::vec3(0, 1, 0);
+    const glm::vec3 camera = cameraObject->Position();
+    EXPECT_GE(glm::length(camera - head), 1.8f - 0.02f);
+    // On the animal's side of the wall: the wall's plane through its centre, along its normal.
+    glm::vec3 normal = wall.Rotation() * glm::vec3(1, 0, 0);
+    if (glm::dot(head - c.wallCentre, normal) < 0) normal = -normal;
+    EXPECT_GT(glm::dot(camera - c.wallCentre, normal), c.wallSize.x / 2);
+    EXPECT_EQ(rig->TargetOpacity(), 1);
+    w.t.world.Destroy(&wall);
+    w.t.Step();
+  }
+}
+
+// Boxed in under a low roof there is no room anywhere: the animal fades rather than filling
+// the screen, and is drawn as before once the camera has room again.
+TEST_F(FollowRigTest, WithNoRoomAnywhereTheAnimalFadesAndComesBack) {
+  rig->damping = 0;
+  MeshRenderer* part = &lion->GetObject().AddComponent<MeshRenderer>();
+  std::vector<Object*> box = {&w.Box("Back", {-0.9f, 2, 0}, {0.4f, 4, 12}), &w.Box("Roof", {0, 2.1f, 0}, {12, 0.4f, 12})};
+  w.t.StepSeconds(0.5f);
+  EXPECT_LT(rig->TargetOpacity(), 1);
+  EXPECT_EQ(part->material.blend, BlendMode::Transparent);
+  EXPECT_LT(part->material.color.a, 1);
+
+  for (Object* o : box) w.t.world.Destroy(o);
+  w.t.StepSeconds(2);
+  EXPECT_EQ(rig->TargetOpacity(), 1);
+  EXPECT_EQ(part->material.blend, BlendMode::Opaque);
+  EXPECT_EQ(part->material.color.a, 1);
+}
+
+// Left alone while the animal walks on ahead (here a little to the right of the view), the
+// camera swings round behind it; an animal walking sideways is left where the player put
+// the camera, since settling behind it would make it walk in circles.
+TEST_F(FollowRigTest, SettlesBehindAnAnimalWalkingAheadButNotSideways) {
+  w.t.Step();
+  const float yaw0 = rig->Yaw();
+  lion->SetMove({1, 0});
+  w.t.StepSeconds(3);
+  EXPECT_NEAR(std::remainder(rig->Yaw() - yaw0, 360.0f), 0, 0.5f) << "sideways: no settling";
+
+  lion->SetMove({0.5f, 1});
+  w.t.StepSeconds(4);
+  const float behind = std::remainder(YawOf(lion->GetObject().Forward()) - rig->Yaw(), 360.0f);
+  EXPECT_GT(std::remainder(rig->Yaw() - yaw0, 360.0f), 15) << "ahead: swung round to the right";
+  EXPECT_GE(behind, 0) << "towards the animal's heading, never past it";
+  EXPECT_LT(behind, 27);
 }
 
 }  // namespace

@@ -221,6 +221,69 @@ TEST_F(WidgetTest, JoystickOutputIsTheDragOverItsRadiusCappedAtOne) {
   EXPECT_TRUE(input.WorldTaps().empty());  // its image still blocks
 }
 
+// A floating stick covers a large area: its centre is wherever the thumb lands in it, inside
+// the ring or not; the ring jumps there and follows a thumb that slides out past the radius.
+TEST_F(WidgetTest, FloatingJoystickCentresWhereTheThumbLandsAndFollowsIt) {
+  // The area: 800 x 600 reference units from the bottom-left corner; the ring rests at (300, 300).
+  Object& area = MakeElement(canvas, "Area", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {800, 600}});
+  area.AddComponent<Image>();
+  Joystick& stick = area.AddComponent<Joystick>();
+  stick.fixedCentre = false;
+  Object& ring = MakeElement(area, "Ring", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {240, 240}});
+  Object& knob = MakeElement(ring, "Knob");
+  stick.ring = ring.GetComponent<RectTransform>();
+  stick.knob = knob.GetComponent<RectTransform>();
+  t.Step();
+  struct Case {
+    const char* name;
+    glm::vec2 press;  // reference units
+    glm::vec2 drag;   // from the press
+    glm::vec2 output;
+    glm::vec2 ringAt;  // the ring's anchored position while held
+  };
+  const Case cases[] = {
+      {"on the ring's centre", {300, 300}, {60, 0}, {0.5f, 0}, {300, 300}},
+      {"beside the ring", {600, 450}, {0, -120}, {0, -1}, {600, 450}},
+      {"beside the ring, a small push", {650, 150}, {-30, 30}, {-0.25f, 0.25f}, {650, 150}},
+      {"slid out past the edge", {300, 300}, {420, 0}, {1, 0}, {600, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(Px(c.press));
+    t.Step();
+    EXPECT_EQ(stick.Output(), glm::vec2(0)) << "landing alone does not move the animal";
+    Move(Px(c.press + c.drag));
+    t.Step();
+    EXPECT_NEAR(stick.Horizontal(), c.output.x, 1e-3f);
+    EXPECT_NEAR(stick.Vertical(), c.output.y, 1e-3f);
+    const glm::vec2 ringAt = ring.GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(ringAt.x, c.ringAt.x, 0.5f);
+    EXPECT_NEAR(ringAt.y, c.ringAt.y, 0.5f);
+    Release(Px(c.press + c.drag));
+    t.Step();
+    EXPECT_EQ(stick.Output(), glm::vec2(0));
+    EXPECT_EQ(ring.GetComponent<RectTransform>()->anchoredPosition, glm::vec2(300, 300)) << "back in its place";
+  }
+
+  // Sliding back after following: the output is measured from the dragged centre.
+  Press(Px({300, 300}));
+  Move(Px({720, 300}));  // the centre is dragged to 600
+  t.Step();
+  Move(Px({540, 300}));
+  t.Step();
+  EXPECT_NEAR(stick.Horizontal(), -0.5f, 1e-3f);
+  Release(Px({540, 300}));
+  t.Step();
+
+  // A press outside the area is not the stick's.
+  Press(Px({1500, 300}));
+  Move(Px({1600, 300}));
+  t.Step();
+  EXPECT_EQ(stick.Output(), glm::vec2(0));
+  Release(Px({1600, 300}));
+  t.Step();
+}
+
 TEST_F(WidgetTest, TwoFingersWorkTwoWidgetsAtOnce) {
   Object& pad = MakeElement(canvas, "Pad", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {300, 300}, {400, 400}});
   pad.AddComponent<Image>();
