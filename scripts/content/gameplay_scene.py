@@ -15,6 +15,17 @@ from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON
 
 ME = "gameplay_scene.py"  # the script that writes this scene's own widget templates
 
+
+def floating_stick(name, parent):
+    """The on-screen stick over the lower left of the screen: a thumb that lands anywhere
+    there gets the stick under it; at rest its ring sits in the corner."""
+    path = parent + "/" + name
+    return obj(name, [rt(amin=(0, 0), pivot=(0, 0), pos=(0, 0), size=(660, 720)),
+                      img("#00000000"), {"type": "Joystick", "radius": 120, "fixedCentre": False,
+                                         "ring": path + "/Base", "knob": path + "/Base/Knob"}],
+               [obj("Base", [rt(amin=(0, 0), pos=(270, 270), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
+                    [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])])
+
 def hud():
     P = "Canvas/GamePlay"
     top_left = [
@@ -65,11 +76,7 @@ def hud():
     move = [
         obj("CameraDragArea", [rt(amin=(0.35, 0), amax=(1, 0.8), size=(0, 0)), img("#00000000"),
                                {"type": "CameraDragArea"}]),
-        obj("JoystickArea", [rt(amin=(0, 0), pivot=(0, 0), pos=(40, 40), size=(460, 460)),
-                             img("#00000000"), {"type": "Joystick", "radius": 120,
-                                                "knob": P + "/JoystickArea/Base/Knob"}],
-            [obj("Base", [rt(pos=(0, 0), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
-                 [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])]),
+        floating_stick("JoystickArea", P),
     ]
     actions = [
         round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-160, 190), 190, LEAF, caption="JUMP"),
@@ -272,11 +279,7 @@ def tutorial_layer():
                               "autoplay": True}]),
                 obj("Hint", [rt(pos=(0, -90), size=(760, 110)), img(CARD, 55, raycast=False)],
                     [obj("Text", [stretch(10), txt("Drag here to look around", 46, SAND, bold=True)])])])]),
-        obj("JoysticMovePanel", [rt(amin=(0, 0), pivot=(0, 0), pos=(40, 40), size=(460, 460)),
-                                 img("#00000000"), {"type": "Joystick", "radius": 120,
-                                                    "knob": TP + "/JoysticMovePanel/Base/Knob"}],
-            [obj("Base", [rt(pos=(0, 0), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
-                 [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])]),
+        floating_stick("JoysticMovePanel", TP),
         tutorial_button("PathOnButton", "icon_path", (0.5, 1), (-70, -80), 120, DEEP, "PATH", tut("PathOn")),
         tutorial_button("PathOffButton", "icon_path", (0.5, 1), (-70, -80), 120, AMBER, "PATH", tut("PathOff"),
                         with_hand=False, active=False),
