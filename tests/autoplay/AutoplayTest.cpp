@@ -76,6 +76,11 @@ TEST(AutoplayStory, EveryLevelIsFinishedThroughInputAloneAndTheSameWayTwice) {
   // The first start's settings and the first level's lessons were gone through, not skipped.
   EXPECT_EQ(first.dump["store"]["IsShowSettingsPanel"]["value"], 0);
   EXPECT_GE(first.dump["statics"]["TutorialCurrentStep"].get<int>(), 6);
+  if (first.results.size() > 1) {
+    // Past the first level the menu tutorial (a second animal bought) and the tutorial's end were played too.
+    EXPECT_EQ(first.dump["store"]["TutorialCompleted"]["value"], 1);
+    EXPECT_EQ(first.dump["store"]["IsCharacterBought1"]["value"], "true");
+  }
 
   {
     SCOPED_TRACE("its recorded fingers, played back without the bot, leave the game as the bot did");
