@@ -32,6 +32,8 @@ bool App::Init() {
     if (logFile_) logFile_ << prefix << line.text << "\n" << std::flush;
   });
 
+  // The types first: a script's taps are checked against the dispatchers' command tables.
+  RegisterAllTypes(registry_);
   if (!LoadInput()) return false;  // a replay brings its own seed and frame time
 
   world_.random.Seed(options_.seed);
@@ -61,7 +63,6 @@ bool App::Init() {
     return std::nullopt;
   });
 
-  RegisterAllTypes(registry_);
   const std::string contentDir = options_.contentDir.empty() ? JP_DEFAULT_CONTENT_DIR : options_.contentDir;
   content_ = std::make_unique<Content>(contentDir, registry_);
   std::string error;
@@ -142,7 +143,7 @@ void App::Run() {
 
 bool App::LoadInput() {
   std::string error;
-  if (!input_.Load({options_.inputScript, options_.record, options_.replay}, error)) {
+  if (!input_.Load({options_.inputScript, options_.record, options_.replay, registry_.AllCommands()}, error)) {
     std::cerr << "jungle-pride: " << error << "\n";
     exitCode_ = 2;
     return false;

@@ -143,23 +143,33 @@ bool SendsCommand(const SceneEvent* event, std::string_view command) {
   if (!event) return false;
   for (const EventCall& call : event->Calls()) {
     const std::string* text = std::get_if<std::string>(&call.argument);
-    if (text && *text == command && !call.useFiredValue) return true;
+    if (call.command && text && *text == command && !call.useFiredValue) return true;
   }
   return false;
 }
 
+// Why `command` can never be tapped, or "" when a dispatcher's table holds it.
+std::string UnknownCommand(const std::string& command, const std::vector<std::string>& commands) {
+  if (std::find(commands.begin(), commands.end(), command) != commands.end()) return {};
+  std::string known;
+  for (const std::string& c : commands) known += (known.empty() ? "" : ", ") + c;
+  return "no dispatcher knows the command " + Quoted(command) + " (they know: " + known + ")";
+}
+
 }  // namespace
 
-std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error,
+                                             const std::vector<std::string>* commands) {
   const std::optional<std::string> text = ReadTextFile(file);
   if (!text) {
     error = "script " + file + ": cannot read it";
     return std::nullopt;
   }
-  return Parse(*text, file, error);
+  return Parse(*text, file, error, commands);
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& name, std::string& error) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& name, std::string& error,
+                                              const std::vector<std::string>* commands) {
   InputScript script;
   script.name_ = name;
   int lineNumber = 0;
@@ -178,7 +188,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     }
     ScriptCommand command;
     command.line = lineNumber;
-    if (const std::string reason = ParseLine(line, command); !reason.empty()) {
+    std::string reason = ParseLine(line, command);
+    if (reason.empty() && command.kind == ScriptCommand::Kind::TapCommand && commands)
+      reason = UnknownCommand(command.text, *commands);
+    if (!reason.empty()) {
       error = "script " + name + " line " + std::to_string(lineNumber) + ": " + reason;
       return std::nullopt;
     }

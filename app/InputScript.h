@@ -7,8 +7,8 @@
 //   frames N          wait N frames
 //   tap-command CMD   press and release the centre of the switched-on,
 //                     interactable button or toggle whose click sends the
-//                     string CMD; fails if there is none or something else
-//                     would take the press
+//                     command CMD to a dispatcher; fails if there is none or
+//                     something else would take the press
 //   tap-object PATH   press and release the centre of a UI element, or the
 //                     screen point of a 3D object seen by the active camera
 //   key NAME down|up  a keyboard key ("Space", "E", "LeftShift", ...)
@@ -62,10 +62,14 @@ class InputScript {
   static constexpr int kJoystickFinger = 11;
 
   // Reads and checks the whole file. Nullopt with "script FILE line N: reason"
-  // (or "script FILE: cannot read it") in `error`.
-  static std::optional<InputScript> Load(const std::string& file, std::string& error);
+  // (or "script FILE: cannot read it") in `error`. With `commands` (every
+  // command the dispatchers' tables hold), a tap-command of any other text is
+  // such a reason.
+  static std::optional<InputScript> Load(const std::string& file, std::string& error,
+                                         const std::vector<std::string>* commands = nullptr);
   // The same for text in memory; `name` stands for the file in messages.
-  static std::optional<InputScript> Parse(std::string_view text, const std::string& name, std::string& error);
+  static std::optional<InputScript> Parse(std::string_view text, const std::string& name, std::string& error,
+                                          const std::vector<std::string>* commands = nullptr);
 
   // Runs the commands that are due before the next frame, handing input
   // events to `emit`. Failed sets `error`; Finished and Quit end the run.

@@ -184,7 +184,7 @@ bool InputSession::Load(const Options& options, std::string& error) {
     return false;
   }
   if (!options.script.empty()) {
-    script_ = InputScript::Load(options.script, error);
+    script_ = InputScript::Load(options.script, error, &options.commands);
     if (!script_) return false;
   }
   if (!options.replay.empty()) {

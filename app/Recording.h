@@ -100,6 +100,7 @@ class InputSession {
     std::string script;  // --input-script FILE
     std::string record;  // --record FILE
     std::string replay;  // --replay FILE
+    std::vector<std::string> commands;  // every command the dispatchers know, for the script's check
   };
 
   // Reads the script and the replay (whole, so that errors come before

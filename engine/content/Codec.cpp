@@ -1,6 +1,7 @@
 // Field readers for the scene-file formats.
 #include "engine/content/Codec.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/content/Registry.h"
@@ -172,6 +173,19 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Load
     const bool dynamic = call.contains("dynamic") && call["dynamic"].is_boolean() && call["dynamic"].get<bool>();
     ctx.fieldPath = base + "[" + std::to_string(i) + "].arg";
     Argument argument = ReadArgument(call, op->second.arg, opName);
+    const std::vector<std::string>& commands = op->second.commands;
+    const bool command = !commands.empty();
+    if (command) {
+      const std::string* text = std::get_if<std::string>(&argument);
+      if (dynamic || !text || std::find(commands.begin(), commands.end(), *text) == commands.end()) {
+        std::string known;
+        for (const std::string& c : commands) known += (known.empty() ? "" : ", ") + c;
+        const std::string why = dynamic ? " needs a fixed command, not the value given at run time"
+                                : !text ? " needs a command"
+                                        : " knows no command \"" + *text + "\"";
+        throw LoadError(typeName + "." + opName + why + " (it knows: " + known + ")");
+      }
+    }
     ctx.fieldPath = base + "[" + std::to_string(i) + "].target";
     EventCall::Invoker invoke = op->second.invoke;
     std::string opLabel = typeName + "." + opName;
@@ -180,7 +194,7 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Load
     ctx.Defer(call["target"].get<std::string>(), [=](Object& target) {
       Component* c = findOn(target);
       if (!c) throw LoadError("no component " + typeName + " on that object");
-      event->AddCall({Ref<Component>(c), opLabel, argument, dynamic, invoke});
+      event->AddCall({Ref<Component>(c), opLabel, argument, dynamic, invoke, command});
     });
   }
   ctx.fieldPath = base;

@@ -1,6 +1,8 @@
 // The component and asset registry.
 #include "engine/content/Registry.h"
 
+#include <algorithm>
+
 namespace jp {
 
 const FieldInfo* ComponentTypeInfo::FindField(std::string_view field) const {
@@ -32,6 +34,15 @@ const AssetTypeInfo* ComponentRegistry::FindAsset(std::type_index type) const {
 std::string ComponentRegistry::NameOf(const Component& component) const {
   auto it = byType_.find(typeid(component));
   return it == byType_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::AllCommands() const {
+  std::vector<std::string> all;
+  for (const auto& [name, type] : types_)
+    for (const auto& [op, info] : type.operations) all.insert(all.end(), info.commands.begin(), info.commands.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
 }
 
 std::string RegisteredName(const ComponentRegistry* registry, std::type_index type) {

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -42,6 +43,9 @@ enum class ArgKind { None, Bool, Int, Float, String };
 struct OperationInfo {
   ArgKind arg = ArgKind::None;
   EventCall::Invoker invoke;
+  // A command dispatcher's operation: its string argument must be one of these
+  // (a scene naming any other does not load). Empty: any argument.
+  std::vector<std::string> commands;
 };
 
 struct FieldInfo {
@@ -87,7 +91,7 @@ class TypeBuilder {
   }
 
   TypeBuilder& Op(std::string name, void (T::*fn)()) {
-    info_.operations[std::move(name)] = {ArgKind::None, [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); }};
+    SetOp(std::move(name), ArgKind::None, [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); });
     return *this;
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(bool)) { return OpWith<bool>(std::move(name), ArgKind::Bool, fn); }
@@ -97,15 +101,24 @@ class TypeBuilder {
     return OpWith<std::string>(std::move(name), ArgKind::String, fn);
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&)) {
-    info_.operations[std::move(name)] = {ArgKind::String, [fn](Component& c, const Argument& a) {
+    SetOp(std::move(name), ArgKind::String, [fn](Component& c, const Argument& a) {
                                            (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
-                                         }};
+                                         });
+    return *this;
+  }
+  // Declares the string operation `op` (registered before) a command dispatcher
+  // answering exactly `commands`.
+  TypeBuilder& Commands(std::string_view op, std::vector<std::string> commands) {
+    auto it = info_.operations.find(op);
+    if (it == info_.operations.end() || it->second.arg != ArgKind::String)
+      throw std::logic_error(info_.name + ": commands for " + std::string(op) + ", which is no string operation");
+    it->second.commands = std::move(commands);
     return *this;
   }
   // Any callable taking (T&, const Argument&), for operations that return a
   // routine or need adapting (the lambda starts the routine, for example).
   TypeBuilder& Op(std::string name, ArgKind kind, std::function<void(T&, const Argument&)> fn) {
-    info_.operations[std::move(name)] = {kind, [fn](Component& c, const Argument& a) { fn(static_cast<T&>(c), a); }};
+    SetOp(std::move(name), kind, [fn](Component& c, const Argument& a) { fn(static_cast<T&>(c), a); });
     return *this;
   }
 
@@ -119,10 +132,15 @@ class TypeBuilder {
   }
   template <class A, class F>
   TypeBuilder& OpWith(std::string name, ArgKind kind, F fn) {
-    info_.operations[std::move(name)] = {kind, [fn](Component& c, const Argument& a) {
+    SetOp(std::move(name), kind, [fn](Component& c, const Argument& a) {
                                            (static_cast<T&>(c).*fn)(ArgAs<A>(a));
-                                         }};
+                                         });
     return *this;
+  }
+  void SetOp(std::string name, ArgKind kind, EventCall::Invoker invoke) {
+    OperationInfo& op = info_.operations[std::move(name)];
+    op.arg = kind;
+    op.invoke = std::move(invoke);
   }
   ComponentTypeInfo& info_;
 };
@@ -186,6 +204,8 @@ class ComponentRegistry {
   const AssetTypeInfo* FindAsset(std::type_index type) const;
   // The registered name of a component's type, or "" when unregistered.
   std::string NameOf(const Component& component) const;
+  // Every command some dispatcher answers, sorted, each once.
+  std::vector<std::string> AllCommands() const;
 
  private:
   std::map<std::string, ComponentTypeInfo, std::less<>> types_;

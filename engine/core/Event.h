@@ -43,6 +43,7 @@ struct EventCall {
   Argument argument;      // the fixed argument
   bool useFiredValue = false;  // pass the value given to Fire() instead of `argument`
   Invoker invoke;         // bound by the scene loader or by code
+  bool command = false;   // `argument` is a command of the target dispatcher's table
 };
 
 class SceneEvent {

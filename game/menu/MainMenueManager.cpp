@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "game/menu/UIManagerMainMenue.h"
 #include "game/play/GameManager.h"
-#include "game/play/LinkSettings.h"
 #include "game/play/PromptToast.h"
+#include "game/play/SharedCommands.h"
 #include "game/play/Switch.h"
 #include "game/progress/NumberText.h"
 #include "game/progress/PlayerPrefsManager.h"
@@ -181,57 +181,48 @@ void MainMenueManager::Initialize() {
 
 // --- commands ---
 
-void MainMenueManager::ButtonsClicked(std::string argu) {
-  World& world = GetWorld();
-  GameManager::ClickFeedback(world);
-  UIManagerMainMenue* uiPtr = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
-  if (!uiPtr) return;
-  UIManagerMainMenue& ui = *uiPtr;
-  auto on = [&](const Ref<Object>& target, bool state, std::string_view field) { SetActive(target, state, ui, field); };
-  const LinkSettings* links = world.GetService<LinkSettings>();
+void MainMenueManager::Show(const Ref<Object>& target, bool on, std::string_view field) {
+  SetActive(target, on, *uIManagerMainMenue, field);
+}
 
-  if (argu == "Play") {
-    Play(ui);
-  } else if (argu == "BackFromCharacterSelection") {
-    on(ui.MainMenuePanel, true, "MainMenuePanel");
-    on(ui.CharacterSelectionPanel, false, "CharacterSelectionPanel");
-  } else if (argu == "Settings") {
-    on(ui.SettingsPanel, true, "SettingsPanel");
-  } else if (argu == "BackFromSettings") {
-    on(ui.SettingsPanel, false, "SettingsPanel");
-  } else if (argu == "NextOfCharacterSelection") {
-    LeaveCharacterSelection(ui);
-  } else if (argu == "BackFromLevelManager") {
-    on(ui.LevelManagerPanel, false, "LevelManagerPanel");
-    on(ui.CharacterSelectionPanel, true, "CharacterSelectionPanel");
-  } else if (argu == "NextCharacter") {
-    StepCarousel(1);
-  } else if (argu == "PreviousCharacter") {
-    StepCarousel(-1);
-  } else if (argu == "BuyCharacter") {
-    BuyDisplayedCharacter();
-  } else if (argu == "SelectCharacter") {
-    SelectDisplayedCharacter();
-  } else if (argu == "RewardCoins") {
-    on(ui.NotEnoughPanel, false, "NotEnoughPanel");
-    GiveRewards("RewardCoins");
-  } else if (argu == "BackFromNotEnoughPanel") {
-    on(ui.NotEnoughPanel, false, "NotEnoughPanel");
-  } else if (argu == "RateUs") {
-    on(ui.RateUsPanel, true, "RateUsPanel");
-  } else if (argu == "RateHere") {
-  } else if (const std::optional<std::string> link = LinkSettings::ForCommand(links, argu)) {
-    OpenLink(*link);  // "RateOnStore", "PrivacyPolicy", "MoreGames"
-  } else if (argu == "CloseRateUsPanel") {
-    on(ui.RateUsPanel, false, "RateUsPanel");
-  } else if (argu == "Music") {
-    SetMusic();
-  } else if (argu == "Sound") {
-    SetSound();
-  } else if (argu == "Vibration") {
-    SetVibration();
-  }
+const CommandTable<MainMenueManager>& MainMenueManager::Commands() {
+  using M = MainMenueManager;
+  static const CommandTable<MainMenueManager> table{
+      SharedCommands<MainMenueManager, &MainMenueManager::uIManagerMainMenue>(),
+      {
+          {"Play", [](M& m) { m.Play(*m.uIManagerMainMenue); }},
+          {"BackFromCharacterSelection",
+           [](M& m) {
+             m.Show(m.uIManagerMainMenue->MainMenuePanel, true, "MainMenuePanel");
+             m.Show(m.uIManagerMainMenue->CharacterSelectionPanel, false, "CharacterSelectionPanel");
+           }},
+          {"Settings", [](M& m) { m.Show(m.uIManagerMainMenue->SettingsPanel, true, "SettingsPanel"); }},
+          {"BackFromSettings", [](M& m) { m.Show(m.uIManagerMainMenue->SettingsPanel, false, "SettingsPanel"); }},
+          {"NextOfCharacterSelection", [](M& m) { m.LeaveCharacterSelection(*m.uIManagerMainMenue); }},
+          {"BackFromLevelManager",
+           [](M& m) {
+             m.Show(m.uIManagerMainMenue->LevelManagerPanel, false, "LevelManagerPanel");
+             m.Show(m.uIManagerMainMenue->CharacterSelectionPanel, true, "CharacterSelectionPanel");
+           }},
+          {"NextCharacter", [](M& m) { m.StepCarousel(1); }},
+          {"PreviousCharacter", [](M& m) { m.StepCarousel(-1); }},
+          {"BuyCharacter", [](M& m) { m.BuyDisplayedCharacter(); }},
+          {"SelectCharacter", [](M& m) { m.SelectDisplayedCharacter(); }},
+          {"RewardCoins",
+           [](M& m) {
+             m.Show(m.uIManagerMainMenue->NotEnoughPanel, false, "NotEnoughPanel");
+             m.GiveRewards("RewardCoins");
+           }},
+          {"BackFromNotEnoughPanel", [](M& m) { m.Show(m.uIManagerMainMenue->NotEnoughPanel, false, "NotEnoughPanel"); }},
+      }};
+  return table;
+}
+
+void MainMenueManager::ButtonsClicked(std::string argu) {
+  GameManager::ClickFeedback(GetWorld());
+  if (!Require(uIManagerMainMenue, *this, "uIManagerMainMenue")) return;
   // Any other text gets the click feedback only.
+  if (const auto* command = Commands().Find(argu)) command->run(*this);
 }
 
 void MainMenueManager::Play(UIManagerMainMenue& ui) {
@@ -278,17 +269,17 @@ void MainMenueManager::AddCash(int value) {
 
 void MainMenueManager::SetMusic() {
   if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
-    if (Toggle* t = Require(ui->music, *ui, "music")) PlayerPrefsManager::Setmusic(t->isOn);
+    StoreToggleState(*ui, ui->music, "music", &PlayerPrefsManager::Setmusic);
 }
 
 void MainMenueManager::SetSound() {
   if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
-    if (Toggle* t = Require(ui->sound, *ui, "sound")) PlayerPrefsManager::Setsound(t->isOn);
+    StoreToggleState(*ui, ui->sound, "sound", &PlayerPrefsManager::Setsound);
 }
 
 void MainMenueManager::SetVibration() {
   if (UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue"))
-    if (Toggle* t = Require(ui->vibration, *ui, "vibration")) PlayerPrefsManager::Setvibration(t->isOn);
+    StoreToggleState(*ui, ui->vibration, "vibration", &PlayerPrefsManager::Setvibration);
 }
 
 void MainMenueManager::OpenLink(std::string url) { GameManager::OpenDeviceLink(GetWorld(), url); }

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/CommandTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -51,6 +53,8 @@ class MainMenueManager : public Component {
   // Click feedback, then the first row of the command table that matches `argu`
   // exactly; any other text gets the feedback only.
   void ButtonsClicked(std::string argu);
+  // Every command ButtonsClicked answers, with its handler.
+  static const CommandTable<MainMenueManager>& Commands();
   void PlaySound(std::string name);
   void PlayVibration();
   // "RewardCoins": 100 cash and a prompt; any other reward does nothing.
@@ -94,6 +98,8 @@ class MainMenueManager : public Component {
   void ShowCash();
   void Play(UIManagerMainMenue& ui);
   void Prompt(const char* message, float delay);
+  // Switches a screen reference of uIManagerMainMenue (set: the dispatcher checks first).
+  void Show(const Ref<Object>& target, bool on, std::string_view field);
 
   Ref<Object> displayedModel_;  // the instance made for the stage; may lack an AnimalController
 };

@@ -19,6 +19,7 @@ void RegisterMenuTypes(ComponentRegistry& registry) {
       .Field("LevelsParent", &MainMenueManager::LevelsParent)
       .Field("CharactersFacesParent", &MainMenueManager::CharactersFacesParent)
       .Op("ButtonsClicked", &MainMenueManager::ButtonsClicked)
+      .Commands("ButtonsClicked", MainMenueManager::Commands().Names())
       .Op("PlaySound", &MainMenueManager::PlaySound)
       .Op("PlayVibration", &MainMenueManager::PlayVibration)
       .Op("GiveRewards", &MainMenueManager::GiveRewards)

@@ -20,8 +20,8 @@
 #include "game/guidance/PathDrawScript.h"
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/missions/FoodHuntManager.h"
-#include "game/play/LinkSettings.h"
 #include "game/play/PromptToast.h"
+#include "game/play/SharedCommands.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
 #include "game/progress/PlayerPrefsManager.h"
@@ -323,103 +323,114 @@ void GameManager::ButtonsClicked(std::string argu) {
   PerformCommand(argu);
 }
 
-void GameManager::PerformCommand(const std::string& argu) {
-  World& world = GetWorld();
-  UiManager* uiPtr = Require(uiManager, *this, "uiManager");
-  if (!uiPtr) return;
-  UiManager& ui = *uiPtr;
-  auto on = [&](const Ref<Object>& target, bool state, std::string_view field) { SetActive(target, state, ui, field); };
-  const LinkSettings* links = world.GetService<LinkSettings>();
+void GameManager::Show(const Ref<Object>& target, bool on, std::string_view field) {
+  SetActive(target, on, *uiManager, field);
+}
 
-  if (argu == "LevelDescriptionPlay") {
-    IsActivatePlayerCamera(true);
-    if (PlayerPrefsManager::IsTutorialCompleted() == 1) on(ui.gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
-    on(ui.LevelDescriptionPanel, false, "LevelDescriptionPanel");
-    ShowLeaderBoardDuringGamePlay(true);
-    IsLevelStart = true;
-  } else if (argu == "RewardCoins") {
-    GiveRewards(argu);
-  } else if (argu == "RewardCoins100") {
-    GiveRewards("RewardCoins100");
-  } else if (argu == "RespawnPlayer") {
-    GiveRewards("RespawnPlayer");
-  } else if (argu == "Home") {
-    world.LoadScene(1);
-  } else if (argu == "Restart" || argu == "Next") {
-    world.LoadScene(2);
-  } else if (argu == "Resume") {
-    world.time.SetTimeScale(1);
-    on(ui.levelPaused.PausedPanel, false, "levelPaused.PausedPanel");
-  } else if (argu == "GamePause") {
-    world.time.SetTimeScale(0);
-    on(ui.levelPaused.PausedPanel, true, "levelPaused.PausedPanel");
-  } else if (argu == "Settings") {
-    on(ui.gamePlay.SettingsPanel, true, "gamePlay.SettingsPanel");
-  } else if (argu == "BackFromSettings") {
-    on(ui.gamePlay.SettingsPanel, false, "gamePlay.SettingsPanel");
-  } else if (argu == "RateUs") {
-    on(ui.RateUsPanel, true, "RateUsPanel");
-  } else if (argu == "RateHere") {
-  } else if (const std::optional<std::string> link = LinkSettings::ForCommand(links, argu)) {
-    OpenLink(*link);  // "RateOnStore", "PrivacyPolicy", "MoreGames"
-  } else if (argu == "CloseRateUsPanel") {
-    on(ui.RateUsPanel, false, "RateUsPanel");
-  } else if (argu == "CloseActionPanel") {
-    on(ui.TaskInstructionPanel, false, "TaskInstructionPanel");
-  } else if (argu == "Music") {
-    SetMusic();
-  } else if (argu == "Sound") {
-    SetSound();
-  } else if (argu == "Vibration") {
-    SetVibration();
-  } else if (argu == "CloseRespawnPanel") {
-    on(ui.RespawnPanel, false, "RespawnPanel");
-  } else if (argu == "PlayerWalk") {
-    on(ui.gamePlay.PlayerRunButton, true, "gamePlay.PlayerRunButton");
-    on(ui.gamePlay.PlayerWalkButton, false, "gamePlay.PlayerWalkButton");
-    if (AnimalController* animal = ActivePlayer.Get()) animal->SetRun(false);
-  } else if (argu == "PlayerRun") {
-    on(ui.gamePlay.PlayerRunButton, false, "gamePlay.PlayerRunButton");
-    on(ui.gamePlay.PlayerWalkButton, true, "gamePlay.PlayerWalkButton");
-    if (AnimalController* animal = ActivePlayer.Get()) animal->SetRun(true);
-  } else if (argu == "PlayerAttack") {
-    // The buttons reach the spawned animal through the controller.
-    if (AnimalController* animal = ActivePlayer.Get()) animal->Attack();
-  } else if (argu == "PlayerEat") {
-    if (FoodHuntManager* hunt = FoodHuntManager::Instance.Get()) hunt->PlayerEat();
-  } else if (argu == "PlayerJump") {
-    if (AnimalController* animal = ActivePlayer.Get()) animal->Jump();
-  } else if (argu == "PathOn") {
-    PathOn();
-  } else if (argu == "PathOff") {
-    on(ui.gamePlay.PathOnButton, true, "gamePlay.PathOnButton");
-    on(ui.gamePlay.PathOffButton, false, "gamePlay.PathOffButton");
-    IsPathEnable = false;
-  } else if (argu == "ShowLeaderBoardAtLevelComplete") {
-    ShowLeaderBoardAtLevelComplete(true);
-  } else if (argu == "HideLeaderBoardAtLevelComplete") {
-    ShowLeaderBoardAtLevelComplete(false);
-  } else if (argu == "SkipCutScene") {
-    if (CutSceneManager* cuts = cutSceneManager.Get()) StartRoutine(cuts->DisableCutScene(cuts->CurrentCutSceneIndex));
-  } else if (argu == "ShowPathAdPanel") {
-    on(ui.AdPopUp.PathAdpanel, true, "AdPopUp.PathAdpanel");
-  } else if (argu == "StartPathAd") {
-    PathOn();
-    on(ui.AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel");
-    on(ui.AdPopUp.PathAdButton, false, "AdPopUp.PathAdButton");
-  } else if (argu == "ClosePathAdsPanel") {
-    on(ui.AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel");
-  } else if (argu == "TaskRewardCoins") {
-    GiveRewards("TaskRewardCoins");
-    if (CashCollectionControll* cash = CashCollectionControll::instance.Get()) cash->totalCash = 200;
-  } else if (argu == "CloseTaskRewardPanel") {
-    on(ui.AdPopUp.TaskCompleteRewardPanel, false, "AdPopUp.TaskCompleteRewardPanel");
-    world.time.SetTimeScale(1);
-  } else if (argu == "SkipLevel") {
-    StartRoutine(LevelComplete(0));
-    on(ui.levelFailed.panel, false, "levelFailed.panel");
-  }
-  // Any other text gets the click feedback only.
+const CommandTable<GameManager>& GameManager::Commands() {
+  using G = GameManager;
+  static const CommandTable<GameManager> table{
+      SharedCommands<GameManager, &GameManager::uiManager>(),
+      {
+          {"LevelDescriptionPlay",
+           [](G& g) {
+             g.IsActivatePlayerCamera(true);
+             if (PlayerPrefsManager::IsTutorialCompleted() == 1)
+               g.Show(g.uiManager->gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
+             g.Show(g.uiManager->LevelDescriptionPanel, false, "LevelDescriptionPanel");
+             g.ShowLeaderBoardDuringGamePlay(true);
+             g.IsLevelStart = true;
+           }},
+          {"RewardCoins", [](G& g) { g.GiveRewards("RewardCoins"); }},
+          {"RewardCoins100", [](G& g) { g.GiveRewards("RewardCoins100"); }},
+          {"RespawnPlayer", [](G& g) { g.GiveRewards("RespawnPlayer"); }},
+          {"Home", [](G& g) { g.GetWorld().LoadScene(1); }},
+          {"Restart", [](G& g) { g.GetWorld().LoadScene(2); }},
+          {"Next", [](G& g) { g.GetWorld().LoadScene(2); }},
+          {"Resume",
+           [](G& g) {
+             g.GetWorld().time.SetTimeScale(1);
+             g.Show(g.uiManager->levelPaused.PausedPanel, false, "levelPaused.PausedPanel");
+           }},
+          {"GamePause",
+           [](G& g) {
+             g.GetWorld().time.SetTimeScale(0);
+             g.Show(g.uiManager->levelPaused.PausedPanel, true, "levelPaused.PausedPanel");
+           }},
+          {"Settings", [](G& g) { g.Show(g.uiManager->gamePlay.SettingsPanel, true, "gamePlay.SettingsPanel"); }},
+          {"BackFromSettings", [](G& g) { g.Show(g.uiManager->gamePlay.SettingsPanel, false, "gamePlay.SettingsPanel"); }},
+          {"CloseActionPanel", [](G& g) { g.Show(g.uiManager->TaskInstructionPanel, false, "TaskInstructionPanel"); }},
+          {"CloseRespawnPanel", [](G& g) { g.Show(g.uiManager->RespawnPanel, false, "RespawnPanel"); }},
+          {"PlayerWalk",
+           [](G& g) {
+             g.Show(g.uiManager->gamePlay.PlayerRunButton, true, "gamePlay.PlayerRunButton");
+             g.Show(g.uiManager->gamePlay.PlayerWalkButton, false, "gamePlay.PlayerWalkButton");
+             if (AnimalController* animal = g.ActivePlayer.Get()) animal->SetRun(false);
+           }},
+          {"PlayerRun",
+           [](G& g) {
+             g.Show(g.uiManager->gamePlay.PlayerRunButton, false, "gamePlay.PlayerRunButton");
+             g.Show(g.uiManager->gamePlay.PlayerWalkButton, true, "gamePlay.PlayerWalkButton");
+             if (AnimalController* animal = g.ActivePlayer.Get()) animal->SetRun(true);
+           }},
+          // The buttons reach the spawned animal through the controller.
+          {"PlayerAttack",
+           [](G& g) {
+             if (AnimalController* animal = g.ActivePlayer.Get()) animal->Attack();
+           }},
+          {"PlayerEat",
+           [](G&) {
+             if (FoodHuntManager* hunt = FoodHuntManager::Instance.Get()) hunt->PlayerEat();
+           }},
+          {"PlayerJump",
+           [](G& g) {
+             if (AnimalController* animal = g.ActivePlayer.Get()) animal->Jump();
+           }},
+          {"PathOn", [](G& g) { g.PathOn(); }},
+          {"PathOff",
+           [](G& g) {
+             g.Show(g.uiManager->gamePlay.PathOnButton, true, "gamePlay.PathOnButton");
+             g.Show(g.uiManager->gamePlay.PathOffButton, false, "gamePlay.PathOffButton");
+             g.IsPathEnable = false;
+           }},
+          {"ShowLeaderBoardAtLevelComplete", [](G& g) { g.ShowLeaderBoardAtLevelComplete(true); }},
+          {"HideLeaderBoardAtLevelComplete", [](G& g) { g.ShowLeaderBoardAtLevelComplete(false); }},
+          {"SkipCutScene",
+           [](G& g) {
+             if (CutSceneManager* cuts = g.cutSceneManager.Get())
+               g.StartRoutine(cuts->DisableCutScene(cuts->CurrentCutSceneIndex));
+           }},
+          {"ShowPathAdPanel", [](G& g) { g.Show(g.uiManager->AdPopUp.PathAdpanel, true, "AdPopUp.PathAdpanel"); }},
+          {"StartPathAd",
+           [](G& g) {
+             g.PathOn();
+             g.Show(g.uiManager->AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel");
+             g.Show(g.uiManager->AdPopUp.PathAdButton, false, "AdPopUp.PathAdButton");
+           }},
+          {"ClosePathAdsPanel", [](G& g) { g.Show(g.uiManager->AdPopUp.PathAdpanel, false, "AdPopUp.PathAdpanel"); }},
+          {"TaskRewardCoins",
+           [](G& g) {
+             g.GiveRewards("TaskRewardCoins");
+             if (CashCollectionControll* cash = CashCollectionControll::instance.Get()) cash->totalCash = 200;
+           }},
+          {"CloseTaskRewardPanel",
+           [](G& g) {
+             g.Show(g.uiManager->AdPopUp.TaskCompleteRewardPanel, false, "AdPopUp.TaskCompleteRewardPanel");
+             g.GetWorld().time.SetTimeScale(1);
+           }},
+          {"SkipLevel",
+           [](G& g) {
+             g.StartRoutine(g.LevelComplete(0));
+             g.Show(g.uiManager->levelFailed.panel, false, "levelFailed.panel");
+           }},
+      }};
+  return table;
+}
+
+void GameManager::PerformCommand(const std::string& argu) {
+  if (!Require(uiManager, *this, "uiManager")) return;
+  // Any text outside the table gets the click feedback only.
+  if (const auto* command = Commands().Find(argu)) command->run(*this);
 }
 
 void GameManager::GiveRewards(std::string reward) {
@@ -442,18 +453,16 @@ void GameManager::GiveRewards(std::string reward) {
 }
 
 void GameManager::SetMusic() {
-  if (UiManager* ui = uiManager.Get())
-    if (Toggle* t = Require(ui->music, *ui, "music")) PlayerPrefsManager::Setmusic(t->isOn);
+  if (UiManager* ui = uiManager.Get()) StoreToggleState(*ui, ui->music, "music", &PlayerPrefsManager::Setmusic);
 }
 
 void GameManager::SetSound() {
-  if (UiManager* ui = uiManager.Get())
-    if (Toggle* t = Require(ui->sound, *ui, "sound")) PlayerPrefsManager::Setsound(t->isOn);
+  if (UiManager* ui = uiManager.Get()) StoreToggleState(*ui, ui->sound, "sound", &PlayerPrefsManager::Setsound);
 }
 
 void GameManager::SetVibration() {
   if (UiManager* ui = uiManager.Get())
-    if (Toggle* t = Require(ui->vibration, *ui, "vibration")) PlayerPrefsManager::Setvibration(t->isOn);
+    StoreToggleState(*ui, ui->vibration, "vibration", &PlayerPrefsManager::Setvibration);
 }
 
 void GameManager::OpenDeviceLink(World& world, const std::string& url) {

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/CommandTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -85,6 +87,8 @@ class GameManager : public Component {
   // The command table without the click feedback: for a dispatcher that has
   // already given it and hands a command on (the tutorial's controls).
   void PerformCommand(const std::string& argu);
+  // Every command ButtonsClicked answers, with its handler.
+  static const CommandTable<GameManager>& Commands();
   void GiveRewards(std::string reward);
   void SetMusic();
   void SetSound();
@@ -107,6 +111,8 @@ class GameManager : public Component {
   void StoreInt(const char* key, int value);
   const jp::LevelManager* CurrentLevelData() const;
   void PathOn();
+  // Switches a screen reference of uiManager (set: the dispatcher checks first).
+  void Show(const Ref<Object>& target, bool on, std::string_view field);
   // The app went to the background during play: pause as "GamePause" does.
   void PauseForBackground();
 

@@ -58,13 +58,4 @@ LinkSettings LinkSettings::Load(const std::filesystem::path& defaults, const std
   return links;
 }
 
-std::optional<std::string> LinkSettings::ForCommand(const LinkSettings* links, std::string_view command) {
-  const std::string LinkSettings::*link = command == "RateOnStore"     ? &LinkSettings::storePage
-                                          : command == "MoreGames"     ? &LinkSettings::developerPage
-                                          : command == "PrivacyPolicy" ? &LinkSettings::privacyPolicy
-                                                                       : nullptr;
-  if (!link) return std::nullopt;
-  return links ? links->*link : std::string();
-}
-
 }  // namespace jp

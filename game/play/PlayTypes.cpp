@@ -101,6 +101,7 @@ void RegisterGameManager(ComponentRegistry& registry) {
       .Field("PlayerThirdPersonCMCamera", &GameManager::PlayerThirdPersonCMCamera)
       .Field("PlayerCMBrain", &GameManager::PlayerCMBrain)
       .Op("ButtonsClicked", &GameManager::ButtonsClicked)
+      .Commands("ButtonsClicked", GameManager::Commands().Names())
       .Op("GiveRewards", &GameManager::GiveRewards)
       .Op("SetMusic", &GameManager::SetMusic)
       .Op("SetSound", &GameManager::SetSound)

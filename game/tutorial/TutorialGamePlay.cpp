@@ -179,47 +179,64 @@ void TutorialGamePlay::Forward(const std::string& command) {
   if (GameManager* gm = GameManager::Instance.Get()) gm->PerformCommand(command);
 }
 
+const CommandTable<TutorialGamePlay>& TutorialGamePlay::Commands() {
+  using T = TutorialGamePlay;
+  static const CommandTable<TutorialGamePlay> table{{
+      {"LevelDescriptionPlay", [](T& t) { t.StartInitialize(0); }},
+      {"PathOn",
+       [](T& t) {
+         Show(t.PathOnButton, false);
+         Show(t.PathOffButton, true);
+         Enable<Button>(t.PathOffButton, true);
+         Enable<Joystick>(t.JoysticMovePanel, true);
+         EnableControl(t.PlayerRunButton, true);
+         EnableControl(t.PlayerWalkButton, true);
+         t.Forward("PathOn");
+       }},
+      {"PathOff",
+       [](T& t) {
+         Show(t.PathOnButton, true);
+         Show(t.PathOffButton, false);
+         t.Forward("PathOff");
+       }},
+      {"PlayerWalk",
+       [](T& t) {
+         Show(t.PlayerRunButton, true);
+         Show(t.PlayerWalkButton, false);
+         t.Forward("PlayerWalk");
+       }},
+      {"PlayerRun",
+       [](T& t) {
+         Show(t.PlayerRunButton, false);
+         Show(t.PlayerWalkButton, true);
+         t.Forward("PlayerRun");
+         t.UnlockMovement();
+       }},
+      {"Jump", [](T& t) { t.UnlockMovement(); }},
+      {"Attack",
+       [](T& t) {
+         EnableControl(t.JumpButton, true);
+         t.UnlockMovement();
+       }},
+      {"CameraRotate",
+       [](T& t) {
+         EnableControl(t.JumpButton, true);
+         EnableControl(t.PlayerRunButton, true);
+         EnableControl(t.PlayerWalkButton, true);
+         Enable<Button>(t.PathOffButton, true);
+         Enable<Button>(t.PathOnButton, true);
+         if (Object* o = t.JoysticMovePanel.Get())
+           if (Joystick* stick = o->GetComponent<Joystick>(); stick && !stick->Enabled()) stick->SetEnabled(true);
+         if (Object* o = t.CameraMovePanel.Get(); o && !o->ActiveSelf()) o->SetActive(true);
+         EnableControl(t.AttackButton, true);
+       }},
+  }};
+  return table;
+}
+
 void TutorialGamePlay::ButtonsClicked(const std::string& argu) {
   if (argu != "CameraRotate") GameManager::ClickFeedback(GetWorld());
-  if (argu == "LevelDescriptionPlay") {
-    StartInitialize(0);
-  } else if (argu == "PathOn") {
-    Show(PathOnButton, false);
-    Show(PathOffButton, true);
-    Enable<Button>(PathOffButton, true);
-    Enable<Joystick>(JoysticMovePanel, true);
-    EnableControl(PlayerRunButton, true);
-    EnableControl(PlayerWalkButton, true);
-    Forward("PathOn");
-  } else if (argu == "PathOff") {
-    Show(PathOnButton, true);
-    Show(PathOffButton, false);
-    Forward("PathOff");
-  } else if (argu == "PlayerWalk") {
-    Show(PlayerRunButton, true);
-    Show(PlayerWalkButton, false);
-    Forward("PlayerWalk");
-  } else if (argu == "PlayerRun") {
-    Show(PlayerRunButton, false);
-    Show(PlayerWalkButton, true);
-    Forward("PlayerRun");
-    UnlockMovement();
-  } else if (argu == "Jump") {
-    UnlockMovement();
-  } else if (argu == "Attack") {
-    EnableControl(JumpButton, true);
-    UnlockMovement();
-  } else if (argu == "CameraRotate") {
-    EnableControl(JumpButton, true);
-    EnableControl(PlayerRunButton, true);
-    EnableControl(PlayerWalkButton, true);
-    Enable<Button>(PathOffButton, true);
-    Enable<Button>(PathOnButton, true);
-    if (Object* o = JoysticMovePanel.Get())
-      if (Joystick* stick = o->GetComponent<Joystick>(); stick && !stick->Enabled()) stick->SetEnabled(true);
-    if (Object* o = CameraMovePanel.Get(); o && !o->ActiveSelf()) o->SetActive(true);
-    EnableControl(AttackButton, true);
-  }
+  if (const auto* command = Commands().Find(argu)) command->run(*this);
 }
 
 }  // namespace jp

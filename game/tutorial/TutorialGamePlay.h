@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CommandTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -57,6 +58,8 @@ class TutorialGamePlay : public Component {
   void DeActivateHandGestorAt(const std::string& path);
   // The tutorial controls' command dispatcher.
   void ButtonsClicked(const std::string& argu);
+  // Every command ButtonsClicked answers, with its handler.
+  static const CommandTable<TutorialGamePlay>& Commands();
   int GetTutorialCurrentStep() const;
   void TutorialCompeltedForTesting();
   void AllLevelsCompeltedForTesting();

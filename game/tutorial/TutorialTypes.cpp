@@ -29,7 +29,8 @@ void RegisterTutorialTypes(ComponentRegistry& registry) {
       .Op("Initialize", &TutorialGamePlay::StartInitialize)
       .Op("ShowStepDescription", &TutorialGamePlay::ShowStepDescription)
       .Op("DeActivateHandGestor", &TutorialGamePlay::DeActivateHandGestorAt)
-      .Op("ButtonsClicked", &TutorialGamePlay::ButtonsClicked);
+      .Op("ButtonsClicked", &TutorialGamePlay::ButtonsClicked)
+      .Commands("ButtonsClicked", TutorialGamePlay::Commands().Names());
   registry.Add<TutorialMainMenu>("TutorialMainMenu");
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/Placement.h"
+#include "engine/core/CommandTable.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -40,6 +41,7 @@ class Panel : public Component {
   void Say(const std::string& s) { calls.push_back("Say(" + s + ")"); }
   void Add(int n) { calls.push_back("Add(" + std::to_string(n) + ")"); }
   void Ping() { calls.push_back("Ping"); }
+  void Send(const std::string& command) { calls.push_back("Send(" + command + ")"); }
 };
 
 class SceneFileTest : public ::testing::Test {
@@ -62,7 +64,9 @@ class SceneFileTest : public ::testing::Test {
         .Op("Show", &Panel::Show)
         .Op("Say", &Panel::Say)
         .Op("Add", &Panel::Add)
-        .Op("Ping", &Panel::Ping);
+        .Op("Ping", &Panel::Ping)
+        .Op("Send", &Panel::Send)
+        .Commands("Send", {"Open", "Close"});
     registry.AddAsset<Level>("Level")
         .Field("cutScene", &Level::cutScene)
         .Field("totalTarget", &Level::totalTarget)
@@ -282,7 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"event target", R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Panel", "onClick": [{"target": "A/B", "component": "Panel", "op": "Ping"}]}]}]})",
                    "scene scenes/s.json, object A, field Panel.onClick[0].target: no component Panel on that object"},
         BrokenCase{"event op", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "A", "component": "Panel", "op": "Pong"}]}]}]})",
-                   "scene scenes/s.json, object A, field Panel.onClick[0].op: Panel has no operation Pong (it has: Add, Ping, Say, Show)"},
+                   "scene scenes/s.json, object A, field Panel.onClick[0].op: Panel has no operation Pong (it has: Add, Ping, Say, Send, Show)"},
+        // A dispatcher's commands are compared exactly; a typo would load and do nothing.
+        BrokenCase{"unknown command", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "A", "component": "Panel", "op": "Send", "arg": "open"}]}]}]})",
+                   "scene scenes/s.json, object A, field Panel.onClick[0].arg: Panel.Send knows no command \"open\" (it knows: Open, Close)"},
+        BrokenCase{"command left out", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "A", "component": "Panel", "op": "Send"}]}]}]})",
+                   "scene scenes/s.json, object A, field Panel.onClick[0].arg: Panel.Send needs a command (it knows: Open, Close)"},
+        BrokenCase{"command given at run time", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "A", "component": "Panel", "op": "Send", "dynamic": true}]}]}]})",
+                   "scene scenes/s.json, object A, field Panel.onClick[0].arg: Panel.Send needs a fixed command, not the value given at run time (it knows: Open, Close)"},
         BrokenCase{"event arg", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "A", "component": "Panel", "op": "Add", "arg": "two"}]}]}]})",
                    "scene scenes/s.json, object A, field Panel.onClick[0].arg: expected an integer argument, found a string"},
         BrokenCase{"bad template", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "coin": "templates/bad.json"}]}]})",
@@ -341,6 +352,14 @@ TEST(RegistryTest, AFieldCalledTypeIsRefusedWhenRegistered) {
   auto panel = registry.Add<Panel>("Panel");
   EXPECT_THROW(panel.Field("type", &Panel::label), std::logic_error);
   EXPECT_NO_THROW(panel.Field("caption", &Panel::label));
+}
+
+TEST(RegistryTest, CommandsBelongToAStringOperationAndAreListedOnce) {
+  ComponentRegistry registry;
+  auto panel = registry.Add<Panel>("Panel").Op("Add", &Panel::Add).Op("Send", &Panel::Send);
+  EXPECT_THROW(panel.Commands("Add", {"Open"}), std::logic_error);
+  EXPECT_THROW(panel.Commands("Missing", {"Open"}), std::logic_error);
+  EXPECT_THROW(CommandTable<Panel>({{{"Open", [](Panel&) {}}}, {{"Open", [](Panel&) {}}}}), std::logic_error);
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST_F(AppReplayTest, AReplayWritesTheSameDumpAsTheRecordedRun) {
   recorded.prefs = {{"Sound", "string", "Off"}};
   recorded.inputScript = Write("board.txt",
                                "frames 3\n"
-                               "tap-command Go\n"
+                               "tap-object Canvas/Go\n"
                                "wait 0.25\n"
-                               "tap-command Stop\n"
+                               "tap-object Canvas/Stop\n"
                                "wait 0.5\n"
                                "key Space down\n"
                                "frames 2\n");
@@ -96,7 +96,7 @@ TEST_F(AppReplayTest, AScriptThatCannotGoOnEndsTheRunWithItsLine) {
 
 TEST_F(AppReplayTest, AScriptWithABadLineRunsNothing) {
   AppOptions o = Options("syntax");
-  o.inputScript = Write("typo.txt", "tap-command Go\nwiat 1\n");
+  o.inputScript = Write("typo.txt", "tap-object Canvas/Go\nwiat 1\n");
   EXPECT_EQ(Run(o), 2);
   EXPECT_EQ(Dump(o)["frame"], 0);
 }

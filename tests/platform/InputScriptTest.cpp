@@ -88,6 +88,14 @@ TEST(InputScriptParseTest, EveryCommandReadsWithItsLineAndArguments) {
   EXPECT_EQ(c[9].line, 11);
 }
 
+TEST(InputScriptParseTest, ATapOfACommandNoDispatcherKnowsStopsTheScriptBeforeItRuns) {
+  const std::vector<std::string> commands = {"Home", "PathOn"};
+  std::string error;
+  EXPECT_TRUE(InputScript::Parse("tap-command PathOn\ntap-object Canvas/PathOn\n", "s.txt", error, &commands)) << error;
+  EXPECT_FALSE(InputScript::Parse("frames 1\ntap-command PathOnn\n", "s.txt", error, &commands));
+  EXPECT_EQ(error, "script s.txt line 2: no dispatcher knows the command \"PathOnn\" (they know: Home, PathOn)");
+}
+
 TEST(InputScriptParseTest, MissingFileSaysSo) {
   std::string error;
   EXPECT_FALSE(InputScript::Load("/nonexistent/walk.txt", error));
@@ -128,11 +136,14 @@ class ScriptedScene : public ::testing::Test {
   // A button at `centre` (reference units) whose click sends `command` to the dispatcher.
   Button& MakeButton(const std::string& name, const std::string& command, glm::vec2 centre = {960, 540}) {
     Button& b = Element(name, centre, {300, 120}).AddComponent<Button>();
-    b.onClick.AddCall({Ref<Component>(dispatcher), "ButtonsClicked", Argument{command}, false,
-                       [](Component& c, const Argument& a) {
-                         static_cast<Dispatcher&>(c).ButtonsClicked(std::get<std::string>(a));
-                       }});
+    b.onClick.AddCall(Command(command));
     return b;
+  }
+  // A call of the dispatcher's command table, as the scene loader makes it.
+  EventCall Command(const std::string& command) {
+    return {Ref<Component>(dispatcher), "ButtonsClicked", Argument{command}, false,
+            [](Component& c, const Argument& a) { static_cast<Dispatcher&>(c).ButtonsClicked(std::get<std::string>(a)); },
+            true};
   }
 
   // Runs a new script to its end (or for `maxFrames`), a frame after each BeforeFrame.
@@ -173,13 +184,19 @@ TEST_F(ScriptedScene, TapCommandPressesTheButtonThatSendsIt) {
   EXPECT_THAT(dispatcher->got, ElementsAre("Play", "Home"));
 }
 
+TEST_F(ScriptedScene, TapCommandLooksOnlyAtCommandsOfADispatcher) {
+  // A button that only plays the sound "Play" does not send the command "Play".
+  Button& sound = Element("Sound", {300, 300}, {300, 120}).AddComponent<Button>();
+  sound.onClick.AddCall({Ref<Component>(dispatcher), "PlaySound", Argument{std::string("Play")}, false,
+                         [](Component&, const Argument&) {}});
+  EXPECT_EQ(Run("tap-command Play"), InputScript::Status::Failed);
+  EXPECT_EQ(error, "script test.txt line 1: tap-command Play: no switched-on button or toggle sends \"Play\"");
+}
+
 TEST_F(ScriptedScene, TapCommandFlipsAToggleThatSendsIt) {
   Toggle& toggle = Element("Music", {960, 540}, {120, 120}).AddComponent<Toggle>();
   toggle.isOn = true;
-  toggle.onValueChanged.AddCall({Ref<Component>(dispatcher), "ButtonsClicked", Argument{std::string("Music")}, false,
-                                 [](Component& c, const Argument& a) {
-                                   static_cast<Dispatcher&>(c).ButtonsClicked(std::get<std::string>(a));
-                                 }});
+  toggle.onValueChanged.AddCall(Command("Music"));
   EXPECT_EQ(Run("tap-command Music"), InputScript::Status::Finished);
   EXPECT_FALSE(toggle.isOn);
   EXPECT_THAT(dispatcher->got, ElementsAre("Music"));

@@ -50,7 +50,8 @@ struct Playground {
     walker = &t.world.CreateObject("Walker").AddComponent<Walker>();
     Button& button = Element(canvas, "Jump", {1700, 200}).AddComponent<Button>();
     button.onClick.AddCall({Ref<Component>(walker), "Clicked", Argument{std::string("Jump")}, false,
-                            [](Component& c, const Argument& a) { static_cast<Walker&>(c).Clicked(std::get<std::string>(a)); }});
+                            [](Component& c, const Argument& a) { static_cast<Walker&>(c).Clicked(std::get<std::string>(a)); },
+                            true});
     Element(canvas, "Stick", {250, 250}).AddComponent<jp::Joystick>();
   }
   ~Playground() {
@@ -184,7 +185,7 @@ TEST_F(RecordingTest, AReplaysClockStartsAtTheRecordedInstantAndMovesWithTheWorl
                        << "events\nend 10\n";
   InputSession session;
   std::string error;
-  ASSERT_TRUE(session.Load({"", "", file_}, error)) << error;
+  ASSERT_TRUE(session.Load({"", "", file_, {}}, error)) << error;
   Clock clock;
   session.StartClock(clock, /*stepped=*/false);  // a replay steps the clock anyway
   EXPECT_EQ(clock.UtcNowTicks(), start);
