@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/guidance/PathDrawScript.h"
@@ -100,6 +101,15 @@ bool HandShown(const Object& object) {
     if (child->name == "Hand" || child->name == "Marker") return true;
     if (child->name == "Gesture" && child->Find("Hand") && child->Find("Hand")->ActiveInHierarchy()) return true;
   }
+  return false;
+}
+
+// A text the game puts up to say what to do: a prompt, an instruction, a lesson.
+bool IsInstruction(const Object& o) {
+  for (const Object* a = o.Parent(); a; a = a->Parent())
+    if (a->name == "PromptMessage" || a->name == "TaskInstructionPanel" || a->name == "StepsDescriptionPanel" ||
+        a->name == "LevelDescriptionPanel")
+      return true;
   return false;
 }
 
@@ -238,7 +248,8 @@ void Autoplay::Account(World& world) {
   if (r->realTime > options_.levelTimeLimit) {
     GiveUp(world, "level " + std::to_string(level_) + " not finished after " +
                       std::to_string(static_cast<int>(options_.levelTimeLimit)) + " s: stuck at " +
-                      Point(lastPosition_) + " heading for " + lastTarget_);
+                      Point(lastPosition_) + " heading for " + lastTarget_ +
+                      (lastSaid_.empty() ? std::string() : "; the screen last said \"" + lastSaid_ + "\""));
   }
 }
 
@@ -257,6 +268,11 @@ void Autoplay::Scan(World& world) {
     if (PathDrawScript* p = o.GetComponent<PathDrawScript>()) paths_.emplace_back(p);
     if (o.tag == "Water" || o.GetComponent<ThornBush>())
       if (BoxCollider* box = o.GetComponent<BoxCollider>()) hazards_.emplace_back(box);
+    if (const Text* text = o.GetComponent<Text>(); text && o.ActiveInHierarchy() && !text->text.empty() &&
+                                                    text->text != lastSaid_ && IsInstruction(o)) {
+      lastSaid_ = text->text;
+      Say(world, "reads \"" + lastSaid_ + "\"");
+    }
   });
 }
 

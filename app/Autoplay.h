@@ -182,6 +182,7 @@ class Autoplay {
   double sidestepUntil_ = 0;
   float sidestepSign_ = 1;
   std::string lastTarget_ = "nothing yet";
+  std::string lastSaid_;  // the last prompt or instruction shown
   glm::vec3 lastPosition_{0};
 };
 
