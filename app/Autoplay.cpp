@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Water.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -61,6 +62,9 @@ constexpr double kCheckEvery = 1.5;       // game seconds between progress check
 constexpr float kProgress = 0.6f;         // metres the animal must make between checks
 constexpr float kCornerReached = 0.6f;    // metres: a guide path corner this close is passed
 constexpr float kCameraStart = 50, kCameraStop = 15;  // degrees between the view and the way
+constexpr float kWaterLook = 5, kWaterStep = 0.2f;  // metres of the way ahead looked at for water
+constexpr float kJumpReach = 2.6f;        // metres of water a running jump clears from its edge
+constexpr float kTakeOff = 0.8f;          // metres before the water's edge the jump is pressed
 constexpr float kTapAside = 25;           // degrees the view turns past an object to tap it clear of the HUD
 constexpr float kDragStep = 12;           // pixels a frame the camera finger moves
 constexpr float kDragReach = 360;         // pixels one camera drag goes before the finger lifts
@@ -106,10 +110,12 @@ bool HandShown(const Object& object) {
 
 // A text the game puts up to say what to do: a prompt, an instruction, a lesson.
 bool IsInstruction(const Object& o) {
-  for (const Object* a = o.Parent(); a; a = a->Parent())
+  for (const Object* a = o.Parent(); a; a = a->Parent()) {
+    if (a->GetComponent<Button>()) return false;  // a button's caption
     if (a->name == "PromptMessage" || a->name == "TaskInstructionPanel" || a->name == "StepsDescriptionPanel" ||
         a->name == "LevelDescriptionPanel")
       return true;
+  }
   return false;
 }
 
@@ -117,6 +123,23 @@ std::string Point(const glm::vec3& p) {
   char text[64];
   std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
   return text;
+}
+
+// Whether `point` lies over the box (seen from above), grown by `margin` metres.
+bool OverBox(const BoxCollider& box, const glm::vec3& point, float margin) {
+  const Object& o = box.GetObject();
+  const glm::vec3 local = glm::vec3(glm::inverse(o.WorldMatrix()) * glm::vec4(point, 1)) - box.center;
+  const glm::vec3 scale = glm::max(glm::abs(o.LossyScale()), glm::vec3(1e-3f));
+  const glm::vec3 half = box.size * 0.5f + glm::vec3(margin) / scale;
+  return std::fabs(local.x) <= half.x && std::fabs(local.z) <= half.z;
+}
+
+// Water: a zone tagged "Water", or one whose surface shows on a child.
+bool IsWater(const Object& o) {
+  if (o.tag == "Water") return true;
+  for (std::size_t i = 0; i < o.ChildCount(); ++i)
+    if (o.Child(i)->GetComponent<Water>()) return true;
+  return false;
 }
 
 float StoredCash() { return PlayerPrefsManager::Store() ? PlayerPrefsManager::totalCash() : 0; }
@@ -266,7 +289,7 @@ void Autoplay::Scan(World& world) {
     if (Joystick* j = o.GetComponent<Joystick>()) sticks_.emplace_back(j);
     if (CameraDragArea* d = o.GetComponent<CameraDragArea>()) dragAreas_.emplace_back(d);
     if (PathDrawScript* p = o.GetComponent<PathDrawScript>()) paths_.emplace_back(p);
-    if (o.tag == "Water" || o.GetComponent<ThornBush>())
+    if (IsWater(o) || o.GetComponent<ThornBush>())
       if (BoxCollider* box = o.GetComponent<BoxCollider>()) hazards_.emplace_back(box);
     if (const Text* text = o.GetComponent<Text>(); text && o.ActiveInHierarchy() && !text->text.empty() &&
                                                     text->text != lastSaid_ && IsInstruction(o)) {
@@ -583,7 +606,16 @@ void Autoplay::Steer(World& world, const Emit& emit) {
     const float yaw = glm::radians(cameraYaw);
     direction = {std::sin(yaw), std::cos(yaw)};
   }
-  direction = Avoid(position, Unstick(world, position, direction, emit));
+  direction = Unstick(world, position, direction, emit);
+  // Water across the way that a running jump clears is jumped, at its edge; wider water is gone round.
+  const WaterAhead water = LookForWater(world, *animal, direction);
+  const bool jumpable = water.start >= 0 && water.end > 0 && water.end - water.start <= kJumpReach;
+  if (jumpable && water.start <= kTakeOff && animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 3.5f &&
+      world.time.GameTime() >= jumpAgainAt_ && PressJump(world, emit)) {
+    jumpAgainAt_ = world.time.GameTime() + 0.5;
+    Say(world, "jumps the water at " + Point(position));
+  }
+  direction = Avoid(position, direction, jumpable);
   // A leap: run at the gap and jump where the ground ends, as a player watching the edge would.
   if (hints && hint_ < hints->steps.size() && hints->steps[hint_].kind == AutoplayStep::Kind::Leap && !leapDone_ &&
       animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 1.5f && !GroundAhead(world, *animal, direction))
@@ -644,21 +676,45 @@ glm::vec2 Autoplay::Unstick(World& world, const glm::vec3& position, glm::vec2 d
   return direction;
 }
 
-glm::vec2 Autoplay::Avoid(const glm::vec3& position, glm::vec2 direction) const {
+Autoplay::WaterAhead Autoplay::LookForWater(World& world, const AnimalController& animal, glm::vec2 direction) const {
+  WaterAhead water;
+  Physics* physics = world.GetService<Physics>();
+  if (!physics || glm::length(direction) < 1e-3f) return water;
+  const glm::vec3 from = animal.GetObject().Position();
+  QueryFilter filter;
+  filter.ignore = &animal.GetObject();
+  for (float d = 0; d <= kWaterLook; d += kWaterStep) {
+    const glm::vec3 p = from + glm::vec3(direction.x, 0, direction.y) * d;
+    bool wet = false;
+    for (const Ref<BoxCollider>& ref : hazards_) {
+      const BoxCollider* box = ref.Get();
+      if (!box || !box->IsLive() || !IsWater(box->GetObject()) || !OverBox(*box, p, 0)) continue;
+      // A stone or a bank above the water's surface is dry footing.
+      const float surface = box->GetObject().Position().y + (box->center.y + box->size.y * 0.5f) * box->GetObject().LossyScale().y;
+      RaycastHit hit;
+      wet = !physics->Raycast(Ray{glm::vec3(p.x, surface + 2, p.z), glm::vec3(0, -1, 0)}, 4, hit, filter) ||
+            hit.point.y < surface - 0.05f;
+      if (wet) break;
+    }
+    if (wet && water.start < 0) water.start = d;
+    if (!wet && water.start >= 0) {
+      water.end = d;
+      return water;
+    }
+  }
+  return water;  // still wet at the end of the look: wider than any jump
+}
+
+glm::vec2 Autoplay::Avoid(const glm::vec3& position, glm::vec2 direction, bool jumpingWater) const {
   if (glm::length(direction) < 1e-3f) return direction;
   constexpr float kLookAhead = 1.2f, kMargin = 0.6f;  // metres
   const glm::vec3 ahead = position + glm::vec3(direction.x, 0, direction.y) * kLookAhead;
   for (const Ref<BoxCollider>& ref : hazards_) {
     const BoxCollider* box = ref.Get();
-    if (!box || !box->IsLive()) continue;
-    const Object& o = box->GetObject();
-    const glm::mat4 toWorld = o.WorldMatrix();
-    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(ahead, 1)) - box->center;
-    const glm::vec3 scale = glm::max(glm::abs(o.LossyScale()), glm::vec3(1e-3f));
-    const glm::vec3 half = box->size * 0.5f + glm::vec3(kMargin) / scale;
-    if (std::fabs(local.x) > half.x || std::fabs(local.z) > half.z) continue;
+    if (!box || !box->IsLive() || !OverBox(*box, ahead, kMargin)) continue;
+    if (jumpingWater && IsWater(box->GetObject())) continue;
     // Thorns or water ahead: go along their edge, on the side away from their middle.
-    const glm::vec3 middle = glm::vec3(toWorld * glm::vec4(box->center, 1));
+    const glm::vec3 middle = glm::vec3(box->GetObject().WorldMatrix() * glm::vec4(box->center, 1));
     glm::vec2 side{-direction.y, direction.x};
     if (glm::dot(side, Flat(position - middle)) < 0) side = -side;
     return glm::normalize(side + direction * 0.25f);

@@ -112,7 +112,14 @@ class Autoplay {
   Target CurrentTarget(World& world, const AnimalController& animal);
   void RunHint(World& world, const AnimalController& animal, Target& target);
   glm::vec2 Unstick(World& world, const glm::vec3& position, glm::vec2 direction, const Emit& emit);
-  glm::vec2 Avoid(const glm::vec3& position, glm::vec2 direction) const;
+  // Where water crosses the way ahead, metres from the animal; -1: none (end -1: beyond the look).
+  struct WaterAhead {
+    float start = -1;
+    float end = -1;
+  };
+  WaterAhead LookForWater(World& world, const AnimalController& animal, glm::vec2 direction) const;
+  // Turns `direction` along the edge of thorns or water a step ahead (not water about to be jumped).
+  glm::vec2 Avoid(const glm::vec3& position, glm::vec2 direction, bool jumpingWater) const;
   void PushStick(World& world, glm::vec2 stick, const Emit& emit);
   void ReleaseStick(const Emit& emit);
   // Drags the camera area while the view is more than `startDegrees` off `wantedYaw`, until within `stopDegrees`.
@@ -175,6 +182,7 @@ class Autoplay {
   std::size_t hint_ = 0;        // the next hint step of the level
   double hintSince_ = 0;        // game time the current step began
   bool leapDone_ = false;
+  double jumpAgainAt_ = 0;    // game time before which no second jump over water is pressed
   bool runPressed_ = false;
   glm::vec3 checkPosition_{0};  // where the animal was at the last progress check
   double nextCheck_ = 0;        // game time of the next progress check
