@@ -98,7 +98,7 @@ void BM_CashPayoutFrame(benchmark::State& state) {
   if (!level.Begin(state)) return;
   GameManager* gm = GameManager::Instance.Get();
   UiManager* ui = gm ? gm->uiManager.Get() : nullptr;
-  CashCollectionControll* payout = ui ? ui->levelComplete.CashCollectionControll.Get() : nullptr;
+  auto* payout = ui ? dynamic_cast<CashCollectionControll*>(ui->levelComplete.CashCollectionControll.Get()) : nullptr;
   if (!payout) {
     state.SkipWithError("no complete screen payout");
     return;

@@ -31,7 +31,7 @@ void CutSceneController::Initialize() {
   if (IsShowCutSceneStoryPanel) SetActive(ui->CutSceneStoryPanel, true, *ui, "CutSceneStoryPanel");
   SetActive(ui->gamePlay.SkipCutSceneButton, true, *ui, "gamePlay.SkipCutSceneButton");
   SetActive(ui->gamePlay.GamePlaypanel, false, *ui, "gamePlay.GamePlaypanel");
-  if (TutorialGamePlay* tutorial = gm->tutorialGamePlay.Get())
+  if (TutorialGamePlay* tutorial = dynamic_cast<TutorialGamePlay*>(gm->tutorialGamePlay.Get()))
     if (IsOn(tutorial->TutorialPanel)) tutorial->TutorialPanel->SetActive(false);
   SetLabel(ui->CutSceneStoryText, "");
 }
@@ -62,7 +62,7 @@ void CutSceneController::DestroyCutScene() {
     StartRoutine(gm->LevelComplete(0));
   } else if (PlayerPrefsManager::IsTutorialCompleted() == 1) {
     SetActive(ui->gamePlay.GamePlaypanel, true, *ui, "gamePlay.GamePlaypanel");
-  } else if (TutorialGamePlay* tutorial = gm->tutorialGamePlay.Get()) {
+  } else if (TutorialGamePlay* tutorial = dynamic_cast<TutorialGamePlay*>(gm->tutorialGamePlay.Get())) {
     SetActive(tutorial->TutorialPanel, true, *tutorial, "TutorialPanel");
   }
   StartRoutine(DisableCutscene(0.15f));

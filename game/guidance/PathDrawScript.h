@@ -12,10 +12,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/LineRenderer.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
 
-class PathDrawScript : public Component {
+class PathDrawScript : public GuidePath {
  public:
   // Where the path begins: the start marker on the active player's animal. May be
   // empty (never set, or gone with a replaced animal); the loop then takes it again.
@@ -29,7 +30,7 @@ class PathDrawScript : public Component {
   // from the active player and starts the drawing loop on this component. The
   // caller owns this routine; the loop belongs to this component and ends when its
   // object is switched off or destroyed. While a loop runs, it serves on.
-  Routine Initialize(float delay);
+  Routine Initialize(float delay) override;
 
   const LineRenderer* Line() const { return lineRenderer.Get(); }  // may be empty
 

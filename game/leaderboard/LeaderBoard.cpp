@@ -200,11 +200,6 @@ void LeaderBoard::PlayerDid(RaceDeed deed) {
       player->AddPoints(points);
 }
 
-void LeaderBoard::ScorePlayer(RaceDeed deed) {
-  const GameManager* gm = GameManager::Instance.Get();
-  if (LeaderBoard* board = gm ? gm->leaderBoard.Get() : nullptr) board->PlayerDid(deed);
-}
-
 void LeaderBoard::RaceRestart() {
   GetWorld().time.SetTimeScale(1);
   GetWorld().ReloadActiveScene();

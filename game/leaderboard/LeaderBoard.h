@@ -15,12 +15,13 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Ease.h"
 #include "game/leaderboard/LeaderBoardUIPositions.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
 
 struct GameSettings;
 
-class LeaderBoard : public Component {
+class LeaderBoard : public RaceBoard {
  public:
   // One row of the ranking table: rank (1 for the leader), name, score and
   // PlayerId, numbers as decimal text.
@@ -42,7 +43,7 @@ class LeaderBoard : public Component {
   // Called once by the level controller at start-up: records the enabled
   // boards, shows the finishing table's button, and with both boards off keeps
   // only the last racer switched on.
-  void Initiallize();
+  void Initiallize() override;
   // Sorts AllPlayers by score, highest first; racers with equal scores keep
   // their order. Returns the refreshed AllInfo.
   const std::vector<RankRow>& CalculateRanking();
@@ -52,26 +53,22 @@ class LeaderBoard : public Component {
   void ShowGamePlayRank();
   // Lays the ranking out on the finishing table one rank every 0.2 s of game
   // time, from the frame after it starts. Started by the level controller.
-  Routine ShowGameFinishRank();
+  Routine ShowGameFinishRank() override;
   // Scene buttons and events: show the finishing table with the ranking of the
   // moment and pause; restart the level; go on playing without the table.
   void RaceFinish();
   void RaceRestart();
   void RaceContinue();
 
-  // What the player does that counts in the race, besides the ground covered.
-  enum class RaceDeed { Pickup, MissionStep };
   static constexpr int kPickupPoints = 5;
   static constexpr int kMissionStepPoints = 10;
   // The player's own racer gains the deed's points (while the race is scored).
-  void PlayerDid(RaceDeed deed);
-  // The same on the running level's board; nothing without a level or a board.
-  static void ScorePlayer(RaceDeed deed);
+  void PlayerDid(RaceDeed deed) override;
 
   // The scene objects of the two boards, which the level controller switches;
   // empty when a board is not set.
-  Ref<Object> GamePlayPanelObject() const { return PanelObject(LeaderBoardGamePlayPanel); }
-  Ref<Object> LevelCompletePanelObject() const { return PanelObject(LeaderBoardLevelCompletePanel); }
+  Ref<Object> GamePlayPanelObject() const override { return PanelObject(LeaderBoardGamePlayPanel); }
+  Ref<Object> LevelCompletePanelObject() const override { return PanelObject(LeaderBoardLevelCompletePanel); }
 
  private:
   static Ref<Object> PanelObject(const Ref<LeaderBoardUIPositions>& panel);

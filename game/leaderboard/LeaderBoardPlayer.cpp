@@ -26,7 +26,7 @@ bool LeaderBoardPlayer::IsScoring() {
   const GameManager* gm = GameManager::Instance.Get();
   if (!gm || !gm->gameSettings) return false;
   const GameSettings& settings = *gm->gameSettings;
-  const LeaderBoard* board = gm->leaderBoard.Get();
+  const LeaderBoard* board = dynamic_cast<LeaderBoard*>(gm->leaderBoard.Get());
   const bool shownInPlay = board && board->IsInitialized && settings.IsLeaderBoardEnableDuringGamePlay;
   // The finishing table ranks the scores of the whole level, so they grow from
   // its start even while no board shows during play.

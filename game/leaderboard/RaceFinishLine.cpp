@@ -13,7 +13,7 @@ void RaceFinishLine::OnTriggerEntered(Object& other) {
 
 void RaceFinishLine::Finish() {
   const GameManager* gm = GameManager::Instance.Get();
-  LeaderBoard* board = gm ? gm->leaderBoard.Get() : nullptr;
+  LeaderBoard* board = gm ? dynamic_cast<LeaderBoard*>(gm->leaderBoard.Get()) : nullptr;
   // Without the finishing table switched on there is no race to end, and a
   // pause with nothing on screen would look like a hang.
   if (finished_ || !board || !gm->gameSettings || !gm->gameSettings->IsLeaderBoardEnableAtLevelComplete) return;

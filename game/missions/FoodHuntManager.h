@@ -3,10 +3,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
 
-class FoodHuntManager : public Component {
+class FoodHuntManager : public EatMission {
  public:
   // The controller of the running level; reads as empty once its level is gone.
   static Ref<FoodHuntManager> Instance;
@@ -14,7 +15,7 @@ class FoodHuntManager : public Component {
 
   void OnCreate() override { Instance = this; }
   // The player's animal plays its "Eat" state.
-  void PlayerEat();
+  void PlayerEat() override;
 };
 
 }  // namespace jp

@@ -16,17 +16,11 @@
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
-#include "game/cutscenes/CutSceneManager.h"
-#include "game/guidance/PathDrawScript.h"
-#include "game/leaderboard/LeaderBoard.h"
-#include "game/missions/FoodHuntManager.h"
 #include "game/play/PromptToast.h"
 #include "game/play/SharedCommands.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
 #include "game/progress/PlayerPrefsManager.h"
-#include "game/rewards/CashCollectionControll.h"
-#include "game/tutorial/TutorialGamePlay.h"
 
 namespace jp {
 
@@ -106,13 +100,13 @@ void GameManager::OnCreate() {
   if (ui)
     if (Text* description = Require(ui->LevelDescriptionText, *ui, "LevelDescriptionText"))
       description->SetText(level->LevelDescription);
-  cutSceneManager = world.FindFirst<CutSceneManager>();
+  cutSceneManager = world.FindFirst<CutScenes>();
   if (!level->IsCutSceneEnableAtStartUp) {
     if (ui) SetActive(ui->LevelDescriptionPanel, true, *ui, "LevelDescriptionPanel");
   } else if (cutSceneManager) {
     StartRoutine(ShowCutScene(0, 0.5f));
   }
-  if (LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard")) board->Initiallize();
+  if (RaceBoard* board = Require(leaderBoard, *this, "leaderBoard")) board->Initiallize();
 }
 
 void GameManager::OnFirstRun() {
@@ -224,7 +218,7 @@ Routine GameManager::LevelComplete(float Waite) {
     PlayerPrefsManager::CurrentLevel += 1;
   }
   if (PlayerPrefsManager::IsTutorialCompleted() == 1) co_return;
-  TutorialGamePlay* tutorial = tutorialGamePlay.Get();
+  LevelTutorial* tutorial = tutorialGamePlay.Get();
   if (PlayerPrefsManager::TutorialCurrentStep == 5) {
     if (Require(tutorialGamePlay, *this, "tutorialGamePlay")) tutorial->ActivateStep(6);
   } else if (PlayerPrefsManager::TutorialCurrentStep == 10) {
@@ -248,13 +242,13 @@ Routine GameManager::ShowPrompt(std::string message, bool IsShowORHidePermanent,
 
 Routine GameManager::ShowCutScene(int index, float delay) {
   co_await WaitSeconds(delay);
-  if (CutSceneManager* cuts = cutSceneManager.Get()) StartRoutine(cuts->EnableCutScene(index));
+  if (CutScenes* cuts = cutSceneManager.Get()) StartRoutine(cuts->EnableCutScene(index));
 }
 
 Routine GameManager::FindTargetPath(float delay) {
   co_await WaitSeconds(delay);
   if (!IsPathEnable) co_return;
-  if (PathDrawScript* path = GetWorld().FindFirst<PathDrawScript>()) StartRoutine(path->Initialize(0));
+  if (GuidePath* path = GetWorld().FindFirst<GuidePath>()) StartRoutine(path->Initialize(0));
 }
 
 void GameManager::IsActivatePlayerCamera(bool IsShow) {
@@ -280,13 +274,13 @@ void GameManager::ShowFadePanel(bool IsShow) {
 
 void GameManager::ShowLeaderBoardDuringGamePlay(bool IsShow) {
   if (!gameSettings || !gameSettings->IsLeaderBoardEnableDuringGamePlay) return;
-  if (LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard"))
+  if (RaceBoard* board = Require(leaderBoard, *this, "leaderBoard"))
     SetActive(board->GamePlayPanelObject(), IsShow, *board, "LeaderBoardGamePlayPanel");
 }
 
 void GameManager::ShowLeaderBoardAtLevelComplete(bool IsShow) {
   if (!gameSettings || !gameSettings->IsLeaderBoardEnableAtLevelComplete) return;
-  LeaderBoard* board = Require(leaderBoard, *this, "leaderBoard");
+  RaceBoard* board = Require(leaderBoard, *this, "leaderBoard");
   if (!board) return;
   StartRoutine(board->ShowGameFinishRank());
   SetActive(board->LevelCompletePanelObject(), IsShow, *board, "LeaderBoardLevelCompletePanel");
@@ -379,8 +373,8 @@ const CommandTable<GameManager>& GameManager::Commands() {
              if (AnimalController* animal = g.ActivePlayer.Get()) animal->Attack();
            }},
           {"PlayerEat",
-           [](G&) {
-             if (FoodHuntManager* hunt = FoodHuntManager::Instance.Get()) hunt->PlayerEat();
+           [](G& g) {
+             if (EatMission* hunt = g.GetWorld().FindFirst<EatMission>()) hunt->PlayerEat();
            }},
           {"PlayerJump",
            [](G& g) {
@@ -397,8 +391,7 @@ const CommandTable<GameManager>& GameManager::Commands() {
           {"HideLeaderBoardAtLevelComplete", [](G& g) { g.ShowLeaderBoardAtLevelComplete(false); }},
           {"SkipCutScene",
            [](G& g) {
-             if (CutSceneManager* cuts = g.cutSceneManager.Get())
-               g.StartRoutine(cuts->DisableCutScene(cuts->CurrentCutSceneIndex));
+             if (CutScenes* cuts = g.cutSceneManager.Get()) g.StartRoutine(cuts->DisableCutScene(cuts->CurrentCutScene()));
            }},
           {"ShowPathAdPanel", [](G& g) { g.Show(g.uiManager->AdPopUp.PathAdpanel, true, "AdPopUp.PathAdpanel"); }},
           {"StartPathAd",
@@ -411,7 +404,7 @@ const CommandTable<GameManager>& GameManager::Commands() {
           {"TaskRewardCoins",
            [](G& g) {
              g.GiveRewards("TaskRewardCoins");
-             if (CashCollectionControll* cash = CashCollectionControll::instance.Get()) cash->totalCash = 200;
+             if (CashPayout* cash = CashPayout::latest.Get()) cash->SetAmount(200);
            }},
           {"CloseTaskRewardPanel",
            [](G& g) {

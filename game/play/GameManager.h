@@ -15,15 +15,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "game/play/LevelParts.h"
 #include "game/progress/GameSettings.h"
 #include "game/progress/LevelManager.h"
 
 namespace jp {
 
 class AnimalController;
-class CutSceneManager;
-class LeaderBoard;
-class TutorialGamePlay;
 class UiManager;
 class World;
 
@@ -35,11 +33,11 @@ class GameManager : public Component {
   std::shared_ptr<const GameSettings> gameSettings;
   bool IsPathEnable = false;
   bool IsTaskComplete = true;
-  Ref<jp::LeaderBoard> leaderBoard;
+  Ref<RaceBoard> leaderBoard;
   bool IsLevelStart = false;
   Ref<jp::UiManager> uiManager;
-  Ref<jp::CutSceneManager> cutSceneManager;  // looked up at creation; may be empty
-  Ref<jp::TutorialGamePlay> tutorialGamePlay;
+  Ref<CutScenes> cutSceneManager;  // looked up at creation; may be empty
+  Ref<LevelTutorial> tutorialGamePlay;
   std::vector<std::shared_ptr<const jp::LevelManager>> LevelManager;  // index = level index
   std::vector<TemplateRef> AllPlayers;  // index = character ID
   int totalTarget = 0;

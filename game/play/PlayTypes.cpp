@@ -5,9 +5,6 @@
 #include "engine/content/Registry.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
-#include "game/leaderboard/LeaderBoard.h"
-#include "game/rewards/CashCollectionControll.h"
-#include "game/tutorial/TutorialGamePlay.h"
 
 namespace jp {
 

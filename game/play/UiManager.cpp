@@ -8,8 +8,6 @@
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/progress/PlayerPrefsManager.h"
-#include "game/rewards/CashCollectionControll.h"
-#include "game/leaderboard/LeaderBoard.h"
 
 namespace jp {
 
@@ -45,7 +43,7 @@ void UiManager::TargetCounter() {
   GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
   gm->achiveTarget += 1;
-  LeaderBoard::ScorePlayer(LeaderBoard::RaceDeed::MissionStep);
+  RaceBoard::ScorePlayer(RaceBoard::RaceDeed::MissionStep);
   const float ratio = static_cast<float>(gm->achiveTarget) / static_cast<float>(gm->totalTarget);
   if (Slider* bar = gamePlay.levelBar.Get()) bar->SetValue(ratio);
   if (ratio >= 1) {
@@ -60,8 +58,7 @@ Routine UiManager::GameComplete(float delay) {
   if (!SetActive(levelComplete.panel, true, *this, "levelComplete.panel")) co_return;
   const int level = GameManager::Instance ? GameManager::Instance->currentLevel() : -1;
   const int reward = 10 * level + 100;
-  if (CashCollectionControll* cash = levelComplete.CashCollectionControll.Get())
-    cash->totalCash = static_cast<float>(reward);
+  if (CashPayout* cash = levelComplete.CashCollectionControll.Get()) cash->SetAmount(static_cast<float>(reward));
   if (Text* t = levelComplete.textCash.Get()) t->SetText(std::to_string(reward));
 }
 

@@ -12,10 +12,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
-
-class CashCollectionControll;
 
 struct AdShowPopUp {
   Ref<Object> PathAdpanel;
@@ -57,7 +56,7 @@ struct LevelPaused {
 
 struct LevelComplete {
   Ref<Object> panel;
-  Ref<jp::CashCollectionControll> CashCollectionControll;
+  Ref<CashPayout> CashCollectionControll;
   Ref<Text> textCash;
   Ref<Object> NextButton;
   Ref<Object> HomeButton;

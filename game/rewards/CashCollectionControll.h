@@ -19,10 +19,11 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
 
-class CashCollectionControll : public Component {
+class CashCollectionControll : public CashPayout {
  public:
   // The effect created last; reads as empty once it is gone.
   static Ref<CashCollectionControll> instance;
@@ -42,7 +43,11 @@ class CashCollectionControll : public Component {
   // True from the switch-on until the last share is credited.
   bool Running() const { return running_; }
 
-  void OnCreate() override { instance = this; }
+  void OnCreate() override {
+    instance = this;
+    latest = this;
+  }
+  void SetAmount(float cash) override { totalCash = cash; }
   void OnSwitchOn() override;
   // Leaving mid-run (the panel closes, the scene unloads) credits what is still
   // owed at once, so a reward is never lost and the close button never stays locked.

@@ -14,11 +14,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "game/play/LevelParts.h"
 #include "game/progress/GameSettings.h"
 
 namespace jp {
 
-class TutorialGamePlay : public Component {
+class TutorialGamePlay : public LevelTutorial {
  public:
   std::shared_ptr<const GameSettings> gameSettings;
   Ref<Object> TutorialPanel;     // the tutorial layer: its controls, hand markers, description
@@ -48,7 +49,7 @@ class TutorialGamePlay : public Component {
   void StartInitialize(float delay) { StartRoutine(Initialize(delay)); }
   bool IsGameTutorialCompleted() const;
   // Stores the step, whatever it is, and applies what that step does.
-  void ActivateStep(int steps);
+  void ActivateStep(int steps) override;
   // Locks every control, then unlocks `stepbutton`.
   void ActivateStepButton(Object* stepbutton);
   void ShowStepDescription(int index);

@@ -153,7 +153,7 @@ TEST(Collectables, ALevelThatClosesWithACutSceneStartsCutSceneOneTwoSecondsAfter
   g.StepSeconds(0.2f);
   EXPECT_EQ(g.LogCount("Enable CutScene"), 1);
   ASSERT_TRUE(g.Gm().cutSceneManager);
-  EXPECT_EQ(g.Gm().cutSceneManager->CurrentCutSceneIndex, 1);
+  EXPECT_EQ(g.Gm().cutSceneManager->CurrentCutScene(), 1);
   EXPECT_EQ(g.LogCount("current level : 1"), 0) << "the cut scene ends the level when it closes";
 }
 

@@ -8,7 +8,9 @@
 
 namespace jp {
 
+class CashCollectionControll;
 class GameManager;
+class LeaderBoard;
 class UiManager;
 
 namespace test {
@@ -26,6 +28,9 @@ class GameScene : public AppScene {
 
   GameManager& Gm() const;
   UiManager& Ui() const;
+  // The race board and the complete screen's payout the level controller holds.
+  LeaderBoard& Board() const;
+  CashCollectionControll& CompletePayout() const;
 };
 
 }  // namespace test

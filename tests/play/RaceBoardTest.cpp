@@ -73,7 +73,7 @@ TEST(RaceBoardInScene, DuringPlayTheBoardListsTheRacersByRankBesideTheControls) 
   g.Start();
   ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
   g.StepSeconds(12);  // three scorings
-  const LeaderBoard& board = *g.Gm().leaderBoard;
+  const LeaderBoard& board = g.Board();
   ExpectRanking(RowsOnScreen(g, kPlayBoard + "/Rows"), board.AllInfo);
   // The rivals score by chance; the player, standing still, does not.
   for (const auto& row : board.AllInfo) {
@@ -106,7 +106,7 @@ TEST(RaceBoardInScene, TheCompleteScreenOpensTheFinishingTableRankByRank) {
   EXPECT_TRUE(g.IsOn(kTable));
   // The table is the ranking of the moment it opened, which the board during
   // play still shows (the next scoring is at 8 s).
-  const std::vector<LeaderBoard::RankRow> ranking = g.Gm().leaderBoard->AllInfo;
+  const std::vector<LeaderBoard::RankRow> ranking = g.Board().AllInfo;
   const auto filled = [&g] {
     const std::vector<ShownRow> shown = RowsOnScreen(g, kTableRows);
     return std::count_if(shown.begin(), shown.end(), [](const ShownRow& r) { return !r.name.empty(); });
@@ -130,10 +130,10 @@ TEST(RaceBoardInScene, AtTheRaceEndTheTableWaitsAndItsButtonsGoOnOrRestartWithTh
   g.Start();
   g.Send("LevelDescriptionPlay");
   g.StepSeconds(6);
-  g.Gm().leaderBoard->RaceFinish();
+  g.Board().RaceFinish();
   EXPECT_TRUE(g.IsOn(kTable));
   EXPECT_EQ(g.world.time.TimeScale(), 0);
-  const std::vector<LeaderBoard::RankRow> ranking = g.Gm().leaderBoard->AllInfo;
+  const std::vector<LeaderBoard::RankRow> ranking = g.Board().AllInfo;
   g.StepSeconds(1);  // paused, but the rows come up in real time
   ExpectRanking(RowsOnScreen(g, kTableRows), ranking);
   ASSERT_TRUE(g.TapObject(kTable + "/Card/Continue"));
@@ -141,13 +141,13 @@ TEST(RaceBoardInScene, AtTheRaceEndTheTableWaitsAndItsButtonsGoOnOrRestartWithTh
   EXPECT_EQ(g.world.time.TimeScale(), 1);
 
   g.StepSeconds(1);
-  g.Gm().leaderBoard->RaceFinish();
+  g.Board().RaceFinish();
   ASSERT_TRUE(g.TapObject(kTable + "/Card/Restart"));
   g.Step(2);
   EXPECT_EQ(g.LogCount("Current level start : 0"), 2);
   EXPECT_EQ(g.world.time.TimeScale(), 1);
   EXPECT_FALSE(g.IsOn(kTable));
-  for (const Ref<Object>& racer : g.Gm().leaderBoard->AllPlayers)
+  for (const Ref<Object>& racer : g.Board().AllPlayers)
     EXPECT_EQ(racer->GetComponent<LeaderBoardPlayer>()->Score, 0) << racer->name;
 }
 

@@ -58,7 +58,7 @@ TEST(CompleteScreen, ShowsAndHandsTheRewardToTheCashEffect) {
     g.Step(3);
     ASSERT_TRUE(g.IsOn("Canvas/LevelCompletePanel"));
     EXPECT_EQ(g.TextAt(kRewardLabel), std::to_string(c.reward));
-    CashCollectionControll* effect = g.Ui().levelComplete.CashCollectionControll.Get();
+    CashCollectionControll* effect = &g.CompletePayout();
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->totalCash, static_cast<float>(c.reward));
     EXPECT_FLOAT_EQ(g.Cash(), 100) << "the effect pays the reward out, not the screen";

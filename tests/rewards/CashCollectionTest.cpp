@@ -64,7 +64,7 @@ CashCollectionControll& MakePayout(GameScene& g, int pieces, bool markers) {
   return effect;
 }
 
-CashCollectionControll& CompletePayout(GameScene& g) { return *g.Ui().levelComplete.CashCollectionControll.Get(); }
+CashCollectionControll& CompletePayout(GameScene& g) { return g.CompletePayout(); }
 
 Button& TaskCross(GameScene& g) { return *g.Ui().AdPopUp.TaskCompleteCross.Get(); }
 

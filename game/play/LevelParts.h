@@ -1,0 +1,70 @@
+// What the level controller and its screens ask of the pieces that live in the
+// game folders above play: the tutorial, the race board, the cut scenes, the
+// guide path, the eating mission and the cash payout. Each piece's class derives
+// from its part here, so play names none of those folders and the game
+// libraries form no loop; the pieces still reach the controller through
+// GameManager::Instance.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace jp {
+
+// The gameplay tutorial (TutorialGamePlay).
+class LevelTutorial : public Component {
+ public:
+  // Stores the step, whatever it is, and applies what that step does.
+  virtual void ActivateStep(int steps) = 0;
+};
+
+// The race board (LeaderBoard).
+class RaceBoard : public Component {
+ public:
+  // What the player does that counts in the race, besides the ground covered.
+  enum class RaceDeed { Pickup, MissionStep };
+  // The player's own racer gains the deed's points (while the race is scored).
+  virtual void PlayerDid(RaceDeed deed) = 0;
+  // The same on the running level's board; nothing without a level or a board.
+  static void ScorePlayer(RaceDeed deed);
+  virtual void Initiallize() = 0;
+  virtual Ref<Object> GamePlayPanelObject() const = 0;
+  virtual Ref<Object> LevelCompletePanelObject() const = 0;
+  // Fills the finishing table rank by rank; the caller starts it.
+  virtual Routine ShowGameFinishRank() = 0;
+};
+
+// The cut-scene switcher (CutSceneManager).
+class CutScenes : public Component {
+ public:
+  virtual Routine EnableCutScene(int index) = 0;
+  virtual Routine DisableCutScene(int index) = 0;
+  // The cut scene switched on last.
+  virtual int CurrentCutScene() const = 0;
+};
+
+// The guide path to the current target (PathDrawScript).
+class GuidePath : public Component {
+ public:
+  // Waits `delay` seconds, then lays the path; the caller starts it.
+  virtual Routine Initialize(float delay) = 0;
+};
+
+// A mission in which the player's animal eats (FoodHuntManager).
+class EatMission : public Component {
+ public:
+  virtual void PlayerEat() = 0;
+};
+
+// The flying-cash payout (CashCollectionControll).
+class CashPayout : public Component {
+ public:
+  // The payout created last; reads as empty once it is gone.
+  static Ref<CashPayout> latest;
+  // The amount the next run pays out.
+  virtual void SetAmount(float cash) = 0;
+};
+
+}  // namespace jp
