@@ -54,6 +54,7 @@ struct TextLayout {
   std::uint64_t key = 0;
   unsigned generation = ~0u;
   std::int64_t lastUsed = 0;
+  float scale = 1;  // the text scale it was laid out at, after shrinking to fit
   std::vector<LaidGlyph> glyphs;
 };
 
@@ -121,8 +122,12 @@ struct UiPainter::Impl {
     vertices.insert(vertices.end(), v, v + count);
   }
   void DrawImage(const Image& image, const RectTransform& rect, TextureCache& textures, Log& log);
-  void DrawText(const Text& text, const RectTransform& rect);
-  void Layout(const Text& text, float boxW, float boxH, float rasterScale, TextLayout& out);
+  void DrawText(const Text& text, const RectTransform& rect, float textScale);
+  // Lays `text` out at its sizes times `sizeScale`; returns the extent of its ink
+  // (widest line, height of the lines) in raster pixels.
+  glm::vec2 Layout(const Text& text, float boxW, float boxH, float rasterScale, float sizeScale, TextLayout& out);
+  // Lays out at `textScale`, shrinking until the text fits its box; returns the scale used.
+  float LayoutToFit(const Text& text, float boxW, float boxH, float rasterScale, float textScale, TextLayout& out);
 };
 
 void UiPainter::Impl::DrawImage(const Image& image, const RectTransform& rect, TextureCache& textures, Log& log) {
@@ -191,7 +196,8 @@ void UiPainter::Impl::DrawImage(const Image& image, const RectTransform& rect, T
   Emit(texture, quad, 6);
 }
 
-void UiPainter::Impl::Layout(const Text& text, float boxW, float boxH, float rasterScale, TextLayout& out) {
+glm::vec2 UiPainter::Impl::Layout(const Text& text, float boxW, float boxH, float rasterScale, float sizeScale,
+                                  TextLayout& out) {
   const auto& runs = text.Runs();
   pending.clear();
   lines.clear();
@@ -220,7 +226,7 @@ void UiPainter::Impl::Layout(const Text& text, float boxW, float boxH, float ras
   for (std::uint32_t r = 0; r < runs.size(); ++r) {
     const TextRun& run = runs[r];
     const bool bold = text.RunBold(run), italic = text.RunItalic(run);
-    const int px = static_cast<int>(std::lround(text.RunSize(run) * rasterScale));
+    const int px = std::max(1, static_cast<int>(std::lround(text.RunSize(run) * sizeScale * rasterScale)));
     const FontMetrics& metrics = atlas.Metrics(bold, italic, px);
     lastMetrics = metrics;
     char32_t previous = 0;
@@ -267,10 +273,12 @@ void UiPainter::Impl::Layout(const Text& text, float boxW, float boxH, float ras
   const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
   float top = row == 0 ? 0 : row == 1 ? (boxH - total) * 0.5f : boxH - total;
   out.glyphs.clear();
+  float widest = 0;
   for (const Line& l : lines) {
     float width = 0;
     for (std::size_t i = l.first; i < l.end; ++i)
       if (pending[i].codepoint != U' ') width = std::max(width, pending[i].x + pending[i].advance);
+    widest = std::max(widest, width);
     const float left = column == 0 ? 0 : column == 1 ? (boxW - width) * 0.5f : boxW - width;
     const float baseline = top + l.ascent;
     for (std::size_t i = l.first; i < l.end; ++i) {
@@ -281,9 +289,29 @@ void UiPainter::Impl::Layout(const Text& text, float boxW, float boxH, float ras
     }
     top += l.skip * text.lineSpacing;
   }
+  return {widest, total};
 }
 
-void UiPainter::Impl::DrawText(const Text& text, const RectTransform& rect) {
+float UiPainter::Impl::LayoutToFit(const Text& text, float boxW, float boxH, float rasterScale, float textScale,
+                                   TextLayout& out) {
+  // A box too small to hold a letter is a marker or an unsized label: it keeps its size.
+  const bool sized = boxW >= 4 && boxH >= 4;
+  float scale = textScale;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const glm::vec2 ink = Layout(text, boxW, boxH, rasterScale, scale, out);
+    if (!sized || (ink.x <= boxW + 0.5f && ink.y <= boxH + 0.5f)) break;
+    // Wrapped text grows in height as it shrinks in width, so take the root of
+    // the area's overflow there, and a small margin for glyph rounding.
+    const float fit = std::min(boxW / std::max(ink.x, 1.0f), boxH / std::max(ink.y, 1.0f));
+    const float step = text.wrapping && ink.y > boxH + 0.5f ? std::sqrt(std::min(fit, 1.0f)) : fit;
+    const float next = std::max(scale * std::min(step, 0.97f), textScale * 0.25f);
+    if (next >= scale) break;
+    scale = next;
+  }
+  return scale;
+}
+
+void UiPainter::Impl::DrawText(const Text& text, const RectTransform& rect, float textScale) {
   if (text.color.a <= 0.001f || text.text.empty()) return;
   // Glyphs are rasterised at the canvas's scale; an element's own scale (a pulse
   // tween) stretches them instead of making a new font size every frame.
@@ -305,13 +333,14 @@ void UiPainter::Impl::DrawText(const Text& text, const RectTransform& rect) {
   }
   key = MixFloat(MixFloat(MixFloat(key, boxW), boxH), canvasScale);
   key = MixFloat(Mix(Mix(key, static_cast<std::uint64_t>(text.alignment)), text.wrapping ? 1 : 0), text.lineSpacing);
+  key = MixFloat(key, textScale * 64);
 
   TextLayout& layout = layouts[&text];
   layout.lastUsed = frame;
   if (layout.key != key || layout.generation != atlas.Generation()) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       const unsigned generation = atlas.Generation();
-      Layout(text, boxW, boxH, canvasScale, layout);
+      layout.scale = LayoutToFit(text, boxW, boxH, canvasScale, textScale, layout);
       if (atlas.Generation() == generation) break;  // the atlas started over mid-way: lay out again
     }
     layout.key = key;
@@ -336,12 +365,18 @@ void UiPainter::Impl::DrawText(const Text& text, const RectTransform& rect) {
       Emit(atlas.Texture(), quad, 6);
     }
   };
-  // Light text gets a soft dark drop shadow: the game's labels sit on a bright
-  // sky and sunny grass, where light letters alone wash out.
-  const float luminance = glm::dot(glm::vec3(text.color), glm::vec3(0.3f, 0.59f, 0.11f));
-  if (luminance > 0.55f) {
+  const float em = text.fontSize * layout.scale * rect.ScreenScale();
+  if (text.outline > 0) {
+    // Eight copies around the letters make a rim that reads on any ground.
+    const float r = std::max(1.0f, text.outline * layout.scale * rect.ScreenScale());
+    static constexpr glm::vec2 kAround[8] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+                                             {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    for (const glm::vec2& d : kAround) emitGlyphs(d * r, &text.outlineColor);
+  } else if (glm::dot(glm::vec3(text.color), glm::vec3(0.3f, 0.59f, 0.11f)) > 0.55f) {
+    // Light text gets a soft dark drop shadow: the game's labels sit on a bright
+    // sky and sunny grass, where light letters alone wash out.
     const glm::vec4 shadow{0.10f, 0.07f, 0.03f, 0.5f};
-    const float d = std::max(1.0f, text.fontSize * rect.ScreenScale() * 0.05f);
+    const float d = std::max(1.0f, em * 0.05f);
     emitGlyphs({d * 0.6f, -d}, &shadow);
   }
   emitGlyphs({0, 0}, nullptr);
@@ -400,7 +435,7 @@ void UiPainter::Draw(World& world, int width, int height, TextureCache& textures
   for (const UiDrawItem& item : ui->DrawList()) {
     if (!item.rect) continue;
     if (item.image) m.DrawImage(*item.image, *item.rect, textures, world.log);
-    else if (item.text) m.DrawText(*item.text, *item.rect);
+    else if (item.text) m.DrawText(*item.text, *item.rect, ui->TextScale());
   }
   // Forget the layouts of labels gone for a while.
   if (m.frame % 120 == 0)

@@ -22,7 +22,7 @@ void Selectable::ApplyTint() {
     image->tint = glm::vec4(1);
     return;
   }
-  image->tint = !interactable ? disabledColor : IsPressed() ? pressedColor : normalColor;
+  image->tint = !interactable || !Enabled() ? disabledColor : IsPressed() ? pressedColor : normalColor;
 }
 
 void Selectable::OnSwitchOff() {
@@ -32,9 +32,9 @@ void Selectable::OnSwitchOff() {
     image->tint = glm::vec4(1);
     return;
   }
-  // A widget whose own switch went off while it stays on screen looks disabled; one
-  // that left the screen must not come back looking pressed.
-  image->tint = !Enabled() && GetObject().ActiveInHierarchy() ? disabledColor : normalColor;
+  // A widget whose own switch went off looks disabled, also when its panel shows it
+  // later; one that left the screen with its panel must not come back looking pressed.
+  image->tint = !Enabled() ? disabledColor : normalColor;
 }
 
 }  // namespace jp

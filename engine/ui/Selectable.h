@@ -26,7 +26,9 @@ class Selectable : public PointerTarget {
   bool TakesPresses() const override { return interactable; }
   // The image the tint goes to (targetGraphic, or this object's Image); may be null.
   Image* TargetImage() const;
-  // Writes the tint for the current state; called on every state change.
+  // Writes the tint for the current state; called on every state change. A widget
+  // whose own switch is off looks disabled: whoever switches it off while it is
+  // hidden calls this, since no callback reaches a hidden widget.
   void ApplyTint();
 
   void OnSwitchOn() override { ApplyTint(); }

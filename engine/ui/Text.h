@@ -29,6 +29,10 @@ class Text final : public Component, public FloatTarget {
   bool richText = true;
   float lineSpacing = 1;            // multiple of the font's line height
   bool raycastTarget = false;       // labels let presses through to the widget under them
+  // A rim around every letter, in reference units (0: none), for labels drawn
+  // straight over the world; light labels without one get a soft drop shadow.
+  float outline = 0;
+  glm::vec4 outlineColor{0.10f, 0.07f, 0.03f, 1};
 
   void SetText(const std::string& value) { text = value; }
   void SetColor(glm::vec4 c) { color = c; }

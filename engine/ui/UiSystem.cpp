@@ -2,6 +2,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <typeinfo>
 
@@ -318,6 +319,10 @@ void UiSystem::Install(World& world, Input& input, ScreenSize& screen) {
 }
 
 void UiSystem::BeforeFrame(World&) { DropGoneHolds(); }
+
+void UiSystem::SetTextScale(float scale) {
+  textScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
 
 void UiSystem::LateWork(World& world) {
   DropGoneHolds();

@@ -91,6 +91,11 @@ class UiSystem : public System, public PointerHandler {
   // The live root canvases in draw order.
   std::vector<Canvas*> Canvases() const;
 
+  // The player's text size: every label draws at its font size times this
+  // (kept to 0.5 .. 2), shrinking further where it would overflow its rect.
+  void SetTextScale(float scale);
+  float TextScale() const { return textScale_; }
+
   // --- used by Canvas ---
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
@@ -126,6 +131,7 @@ class UiSystem : public System, public PointerHandler {
   std::vector<Held> held_;
   std::uint64_t nextOrder_ = 1;
   std::uint64_t laidOutFrame_ = ~0ull;
+  float textScale_ = 1;
 };
 
 }  // namespace jp

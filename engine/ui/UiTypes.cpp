@@ -100,9 +100,11 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("richText", &Text::richText)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("raycastTarget", &Text::raycastTarget)
+      .Field("outline", &Text::outline)
       .Op("SetText", &Text::SetText)
       .Op("SetAlpha", &Text::SetAlpha);
   ColorField(text, "color", &Text::color);
+  ColorField(text, "outlineColor", &Text::outlineColor);
   SwitchOp(text);
 
   auto button = registry.Add<Button>("Button");

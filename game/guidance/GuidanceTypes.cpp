@@ -10,6 +10,7 @@
 #include "game/guidance/PlayerController.h"
 #include "game/guidance/PlayerMovementController.h"
 #include "game/guidance/PlayerSpawnPosition.h"
+#include "game/guidance/TargetArrow.h"
 
 namespace jp {
 
@@ -32,6 +33,8 @@ void RegisterGuidanceTypes(ComponentRegistry& registry) {
       .Field("PathHeightOffset", &PathDrawScript::PathHeightOffset)
       .Op("Initialize", ArgKind::Float,
           [](PathDrawScript& p, const Argument& a) { p.StartRoutine(p.Initialize(ArgAs<float>(a))); });
+  registry.Add<TargetArrow>("TargetArrow").Field("Arrow", &TargetArrow::Arrow).Field("Margin", &TargetArrow::Margin)
+      .Field("BottomMargin", &TargetArrow::BottomMargin);
   registry.Add<MovePathTexture>("MovePathTexture").Field("scrollSpeed", &MovePathTexture::scrollSpeed);
   AnimationOnlyFields(registry.Add<AnimationsOnly>("AnimationsOnly"))
       .Op("AimationChanged", &AnimationsOnly::AimationChanged);

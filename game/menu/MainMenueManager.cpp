@@ -2,6 +2,7 @@
 #include "game/menu/MainMenueManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/animal/AnimalController.h"
 #include "engine/audio/AudioPlayer.h"
@@ -117,6 +118,8 @@ void MainMenueManager::SetSelectLabel(const char* text) {
     return;
   }
   label->SetText(text);
+  // The chosen animal's mark (third child) tells the two states apart by shape too.
+  if (Object* chosen = button->Child(2)) chosen->SetActive(std::string_view(text) == "SELECTED");
 }
 
 void MainMenueManager::OnSwitchOn() {
@@ -443,6 +446,7 @@ void MainMenueManager::AssignLevels() {
 void MainMenueManager::LevelClicked(int levelNo) {
   if (PlayerPrefsManager::TotalCompletedLevels() < levelNo) {
     GetLog().Info("Level Locked");
+    Prompt("LOCKED: FINISH THE LEVEL BEFORE", 0);
     return;
   }
   GetLog().Info("Level Clicked");

@@ -75,6 +75,15 @@ void PlayerPrefsManager::Setsound(bool on) { WriteSwitch(kSound, on); }
 bool PlayerPrefsManager::vibration() { return ReadSwitch(kVibration); }
 void PlayerPrefsManager::Setvibration(bool on) { WriteSwitch(kVibration, on); }
 
+int PlayerPrefsManager::textSize() {
+  const int size = g_store ? g_store->GetInt(kTextSize, 1) : 1;
+  return size >= 0 && size <= 2 ? size : 1;
+}
+
+void PlayerPrefsManager::SettextSize(int size) {
+  if (g_store) g_store->SetInt(kTextSize, size);
+}
+
 int PlayerPrefsManager::IsTutorialCompleted() { return g_store ? g_store->GetInt(kTutorialCompleted, 0) : 0; }
 
 void PlayerPrefsManager::SetIsTutorialCompleted(int value) {

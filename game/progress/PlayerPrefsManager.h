@@ -45,6 +45,9 @@ class PlayerPrefsManager {
   static void Setsound(bool on);
   static bool vibration();  // "vibration" == "On"
   static void Setvibration(bool on);
+  // "TextSize": 0 small, 1 normal (the default), 2 large; a stored value out of range reads as normal.
+  static int textSize();
+  static void SettextSize(int size);
   static int IsTutorialCompleted();  // "TutorialCompleted", 1 = finished
   static void SetIsTutorialCompleted(int value);
 
@@ -55,6 +58,7 @@ class PlayerPrefsManager {
   static constexpr const char* kMusic = "Music";
   static constexpr const char* kSound = "Sound";
   static constexpr const char* kVibration = "vibration";
+  static constexpr const char* kTextSize = "TextSize";
   static constexpr const char* kCharacterBoughtPrefix = "IsCharacterBought";
   static constexpr const char* kIsShowSettingsPanel = "IsShowSettingsPanel";
   static constexpr const char* kOfflineTimer = "OfflineTimer";

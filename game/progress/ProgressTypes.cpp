@@ -5,6 +5,7 @@
 #include "game/progress/Character.h"
 #include "game/progress/GameSettings.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/TextSizeSetting.h"
 
 namespace jp {
 
@@ -30,6 +31,9 @@ void RegisterProgressTypes(ComponentRegistry& registry) {
       .Field("IsShowCharacterSelectionBottomFaces", &GameSettings::IsShowCharacterSelectionBottomFaces)
       .Field("IsTutorialCompletedForTestingOnly", &GameSettings::IsTutorialCompletedForTestingOnly)
       .Field("IsAllLevelsCompeletedForTestingOnly", &GameSettings::IsAllLevelsCompeletedForTestingOnly);
+  registry.Add<TextSizeSetting>("TextSizeSetting")
+      .Field("Marks", &TextSizeSetting::Marks)
+      .Op("SetTextSize", &TextSizeSetting::SetTextSize);
 }
 
 }  // namespace jp

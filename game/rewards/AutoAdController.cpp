@@ -102,16 +102,45 @@ void AutoAdController::FillBar() {
     if (Tweens* tweens = GetWorld().GetService<Tweens>())
       tweens->Fill(*bar, AdSpawnTime / TotalSpawnTime, 0.1f).SetEase(Ease::Linear);
   if (p > 0) return;
-  for (const Ref<Object>& panel : IgnorePanels) {
-    if (panel && panel->ActiveSelf()) {
-      AdSpawnTime = 20;
-      return;
-    }
+  if (AnIgnorePanelIsOpen()) {
+    AdSpawnTime = 20;
+    return;
   }
   AdSpawnTime = TotalSpawnTime;
   IsTimerStart = false;
   Initialize();
   GetLog().Info("Show Interstitial AD");
+  ShowBreakCard();
+}
+
+bool AutoAdController::AnIgnorePanelIsOpen() const {
+  if (breakShowing_ || (BreakCard && BreakCard->ActiveSelf())) return true;
+  for (const Ref<Object>& panel : IgnorePanels)
+    if (panel && panel->ActiveSelf()) return true;
+  return false;
+}
+
+void AutoAdController::ShowBreakCard() {
+  Object* card = BreakCard.Get();
+  if (!card) return;
+  if (Text* line = BreakText.Get(); line && !BreakTexts.empty()) {
+    const int n = static_cast<int>(BreakTexts.size());
+    int pick = GetWorld().random.Range(0, n > 1 && lastBreakText_ >= 0 ? n - 1 : n);
+    if (n > 1 && lastBreakText_ >= 0 && pick >= lastBreakText_) ++pick;
+    lastBreakText_ = pick;
+    line->SetText(BreakTexts[static_cast<std::size_t>(pick)]);
+  }
+  timeScaleBeforeBreak_ = GetWorld().time.TimeScale();
+  GetWorld().time.SetTimeScale(0);
+  breakShowing_ = true;
+  card->SetActive(true);
+}
+
+void AutoAdController::Continue() {
+  if (!breakShowing_) return;
+  breakShowing_ = false;
+  if (Object* card = BreakCard.Get()) card->SetActive(false);
+  GetWorld().time.SetTimeScale(timeScaleBeforeBreak_);
 }
 
 }  // namespace jp

@@ -30,7 +30,11 @@ void RegisterRewardTypes(ComponentRegistry& registry) {
       .Field("AdFiller", &AutoAdController::AdFiller)
       .Field("AlarmBG", &AutoAdController::AlarmBG)
       .Field("IgnorePanels", &AutoAdController::IgnorePanels)
+      .Field("BreakCard", &AutoAdController::BreakCard)
+      .Field("BreakText", &AutoAdController::BreakText)
+      .Field("BreakTexts", &AutoAdController::BreakTexts)
       .Op("Initialize", &AutoAdController::Initialize)
+      .Op("Continue", &AutoAdController::Continue)
       .Op("Reset", &AutoAdController::Reset);
   registry.Add<PopUpManager>("PopUpManager")
       .Field("PathAdPopUp", &PopUpManager::PathAdPopUp)

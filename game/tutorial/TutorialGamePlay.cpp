@@ -1,6 +1,8 @@
 // The gameplay tutorial's layer and steps.
 #include "game/tutorial/TutorialGamePlay.h"
 
+#include <type_traits>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
@@ -19,7 +21,11 @@ namespace {
 template <class C>
 void Enable(const Ref<Object>& object, bool on) {
   if (Object* o = object.Get())
-    if (C* c = o->GetComponent<C>()) c->SetEnabled(on);
+    if (C* c = o->GetComponent<C>()) {
+      c->SetEnabled(on);
+      // A button switched off on a screen not shown yet must look it when the screen shows.
+      if constexpr (std::is_base_of_v<Selectable, C>) c->ApplyTint();
+    }
 }
 // The button and the pointer event trigger of a control.
 void EnableControl(const Ref<Object>& object, bool on) {

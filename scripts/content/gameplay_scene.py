@@ -11,7 +11,7 @@ the JSON, and run it from the repository root:
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE, button,
                     button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
-                    settings_panel, stretch, templated, txt, ui_template, write_templates)
+                    settings_panel, stretch, templated, text_size_setting, txt, ui_template, write_templates)
 
 ME = "gameplay_scene.py"  # the script that writes this scene's own widget templates
 
@@ -38,9 +38,14 @@ def hud():
                  [obj("Text", [stretch(), txt("1", 40, BARK, bold=True)])]),
              obj("Next", [rt(amin=(1, 0.5), pos=(40, 0), size=(76, 76)), img(SAND, 38, raycast=False)],
                  [obj("Text", [stretch(), txt("2", 40, BARK, bold=True)])])]),
+        # A hurt shakes the bar, so that it tells without its red.
         obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
                           {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
-                           "fillRect": P + "/HealthBar/Fill", "interactable": False}],
+                           "fillRect": P + "/HealthBar/Fill", "interactable": False,
+                           "onValueChanged": [{"target": P + "/HealthBar", "component": "TweenAnimation",
+                                               "op": "Restart"}]},
+                          {"type": "TweenAnimation", "kind": "ShakeRotation", "endValue": [0, 0, 9], "duration": 0.45,
+                           "vibrato": 14, "autoplay": False}],
             [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img("#D8442F", 15, raycast=False)]),
              obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
                  [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])]),
@@ -108,7 +113,15 @@ def hud():
         obj("FillPercentageText", [rt(amin=(0.5, 1), pivot=(0.5, 0), pos=(0, 6), size=(200, 44)),
                                    txt("100 %", 32, SAND, bold=True)], active=False),
     ], active=False)
-    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions + [countdown], active=False)
+    # Points to the current target from the screen's edge while it is off screen; it pulses to catch the eye.
+    arrow = obj("TargetArrow", [rt(size=(104, 104)), img(BARK + "D8", 52, raycast=False),
+                                {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.15, "duration": 0.45,
+                                 "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "autoplay": True}],
+                [obj("Icon", [rt(pos=(6, 0), size=(76, 76)), img(AMBER, raycast=False, sprite="icon_right")])],
+                active=False)
+    # Last, so that no widget hides it; it lets presses through.
+    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions + [countdown, arrow],
+                   active=False)
     return gameplay
 
 
@@ -125,7 +138,7 @@ def panels():
         button("Restart", "Restart", rt(pos=(0, -70), size=(520, 120)), AMBER, text="RESTART", text_size=50),
         button("Home", "Home", rt(pos=(0, -220), size=(520, 120)), BARK, text="HOME", text_size=50),
     ])
-    settings = settings_panel(C)
+    settings = settings_panel(C, click=[{"target": GM, "component": "GameManager", "op": "PlaySound", "arg": "Button"}])
     rate = rate_panel()
     respawn = panel("RespawnPanel", "YOU FAINTED!", 900, 560, [
         obj("Hint", [rt(pos=(0, 60), size=(780, 120)), txt("The thorns were too much. Get back up?", 44, SAND)]),
@@ -211,9 +224,33 @@ def panels():
                               "autoplay": True, "ease": "InQuad"}], active=False)
     board_play, board_done = race_boards()
     tutorial = tutorial_layer()
+    rest = break_card()
     # The tutorial layer stands where the controls do, under every panel.
     return [tutorial, description, instruction, board_play, story, skip, paused, settings, rate, respawn, task,
-            path_offer, complete, failed, board_done, toast, fade]
+            path_offer, complete, failed, board_done, rest, toast, fade]
+
+
+# The break's card shows one of these, chosen at random: tips, and the pride's story.
+BREAK_TEXTS = [
+    "Tip: tap PATH when you lose your way, and a glowing trail leads to the goal.",
+    "Tip: hold RUN on open ground, and walk again where the path is narrow.",
+    "Tip: drag on the right of the screen to look around before you leap.",
+    "The pride has roamed these plains since the great drought, when the old king led them to the river.",
+    "The cubs learn by watching: every hunt begins with patience, not speed.",
+    "Hyenas never come alone. When you hear their laughter, call the king.",
+    "The baobab at the clearing's edge is older than any lion can remember.",
+]
+
+
+def break_card():
+    """The break: a line to read and a button to go on; the game waits behind it."""
+    go_on = lambda cmd: [{"target": GM, "component": "GameManager", "op": "PlaySound", "arg": "Button"},
+                         {"target": "AutoAd", "component": "AutoAdController", "op": cmd}]
+    return panel("BreakCard", "TAKE A BREATH", 1100, 620, [
+        obj("BreakText", [rt(pos=(0, 30), size=(960, 280)), txt("", 48, SAND)]),
+        button("Continue", "Continue", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(420, 130)), LEAF,
+               text="CONTINUE", text_size=56, send=go_on),
+    ])
 
 
 TUT = "Tutorial"
@@ -340,7 +377,9 @@ def race_row(racer_id, name, y, width, height, font, badge, filled):
     return dict(obj("Row%d" % racer_id, [rt(pos=(0, y), size=(width, height))], [
         # Opaque, so that a row gliding over another hides it.
         obj("Background", [stretch(), img(BARK, radius, raycast=False)]),
-        obj("Own", [stretch()], [obj("Highlight", [stretch(), img(LEAF, radius, raycast=False)], active=False)]),
+        # The player's row: a light rim around a green fill, so it reads without its colour.
+        obj("Own", [stretch()], [obj("Highlight", [stretch(-4), img(SAND, radius + 4, raycast=False)],
+                                     [obj("Fill", [stretch(4), img(LEAF, radius, raycast=False)])], active=False)]),
         obj("Badge", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(height * 0.1, 0), size=(badge, badge)),
                       img(DEEP, badge / 2, raycast=False)]),
         obj("Leader", [rt(amin=(1, 0.5), pivot=(1, 0.5), pos=(-height * 0.2, 0), size=(badge, badge))],
@@ -507,6 +546,8 @@ def world_objects():
         tutorial(),
         tutorial_triggers(),
         obj("PopUps", [{"type": "PopUpManager"}]),
+        text_size_setting("Canvas"),
+        obj("TargetArrow", [{"type": "TargetArrow", "Arrow": "Canvas/GamePlay/TargetArrow"}]),
         obj("AutoAd", [{"type": "AutoAdController", "AdSpawnTime": 120, "IsShowPercentage": False,
                         "AutoAdPanel": "Canvas/GamePlay/AutoAdPanel",
                         "TimerText": "Canvas/GamePlay/AutoAdPanel/TimerText",
@@ -517,7 +558,9 @@ def world_objects():
                         "IgnorePanels": ["Canvas/" + p for p in (
                             "LevelDescriptionPanel", "PausedPanel", "SettingsPanel", "RateUsPanel", "RespawnPanel",
                             "TaskCompleteRewardPanel", "PathAdpanel", "LevelCompletePanel", "LevelFailedPanel",
-                            "CutSceneStoryPanel")]}]),
+                            "CutSceneStoryPanel", "BreakCard")],
+                        "BreakCard": "Canvas/BreakCard", "BreakText": "Canvas/BreakCard/Card/BreakText",
+                        "BreakTexts": BREAK_TEXTS}]),
     ]
 
 

@@ -13,8 +13,8 @@ their templates. Change it, not the JSON, and run it from the repository root:
 import math
 
 from content_io import level_records, write_content
-from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
-                    TEXT_BUTTON, placed, rate_panel, round_button, rt, settings_panel, stretch, templated, title_card, txt, ui_template,
+from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, OUTLINE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
+                    TEXT_BUTTON, placed, rate_panel, round_button, rt, settings_panel, stretch, templated, text_size_setting, title_card, txt, ui_template,
                     write_templates)
 from props import mesh, part, prop
 
@@ -110,9 +110,9 @@ def main_page():
     return obj("MainMenuePanel", [stretch()], [
         obj("Logo", [rt(amin=(0, 1), pivot=(0, 1), pos=(70, -40), size=(1000, 170))],
             [obj("Title", [stretch(), txt("<b>JUNGLE <color=%s>PRIDE</color></b>" % AMBER, 120, SAND, "MiddleLeft",
-                                          wrap=False)]),
+                                          wrap=False, outline=OUTLINE + 1)]),
              obj("Tagline", [rt(amin=(0, 0), amax=(1, 0), pivot=(0, 1), pos=(8, 0), size=(0, 60)),
-                             txt("Lead the pride through the jungle", 44, SAND, "MiddleLeft")])]),
+                             txt("Lead the pride through the jungle", 44, SAND, "MiddleLeft", outline=OUTLINE)])]),
         round_button("SettingsButton", "Settings", "icon_settings", (1, 1), (-440, -88), 110, BARK, send=send),
         text_button("Play", "Play", rt(amin=(1, 0), pivot=(1, 0), pos=(-80, 90), size=(520, 170)), LEAF, "PLAY", 84,
                     sprite="icon_play"),
@@ -165,6 +165,18 @@ def face_strip():
                [obj("CharactersFacesParent", [stretch()], faces)])
 
 
+def select_button():
+    """SELECT, or SELECTED for the animal already chosen: the menu then also shows the
+    third child, a star and an underline, so the two read apart without the word."""
+    button = text_button("SelectButton", "SelectCharacter", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(60, 70),
+                                                                size=(420, 130)), AMBER, "SELECTED", 58, with_hand=True)
+    button["children"].append(obj("Chosen", [stretch()], [
+        obj("Star", [rt(amin=(0, 0.5), pos=(52, 0), size=(64, 64)), img(SAND, raycast=False, sprite="icon_star")]),
+        obj("Underline", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -10), size=(300, 12)),
+                          img(AMBER, 6, raycast=False)])]))
+    return button
+
+
 def selection_page():
     return obj("CharacterSelectionPanel", [stretch()], [
         round_button("BackFromCharacterSelection", "BackFromCharacterSelection", "icon_left", (0, 1), (110, -95), 120,
@@ -173,8 +185,7 @@ def selection_page():
         arrow_button("PreviousCharacterButton", "PreviousCharacter", "icon_left", (-240, 40)),
         arrow_button("NextCharacterButton", "NextCharacter", "icon_right", (390, 40)),
         face_strip(),
-        text_button("SelectButton", "SelectCharacter", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(60, 70), size=(420, 130)),
-                    AMBER, "SELECTED", 58, with_hand=True),
+        select_button(),
         obj("CharacterPriceBG", [rt(amin=(1, 0), pivot=(1, 0), pos=(-150, 250), size=(300, 92)), img(BARK + "E6", 46)],
             [obj("Coin", [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(70, 70)),
                           img(WHITE, raycast=False, sprite="coin_face")])], active=False),
@@ -270,7 +281,8 @@ def prompt_toast():
 
 def canvas():
     kids = [main_page(), selection_page(), level_page(), cash_counter(),
-            settings_panel(C, send), not_enough_panel(), rate_panel(send, star_command="RateHere"), welcome_back_panel(),
+            settings_panel(C, send, click=[{"target": MENU, "component": "MainMenueManager", "op": "PlaySound",
+                                            "arg": "Button"}]), not_enough_panel(), rate_panel(send, star_command="RateHere"), welcome_back_panel(),
             loading(C + "/LoadingPanel", scene_loader=False, active=False, behind=title_card(), blocks=True),
             prompt_toast()]
     return obj(C, [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}], kids)
@@ -357,7 +369,7 @@ def character_record(i, c):
 
 def scene():
     """The scene with every widget written out in full."""
-    return {"objects": world() + controllers() + [canvas()]}
+    return {"objects": world() + controllers() + [text_size_setting(C), canvas()]}
 
 
 def main():

@@ -6,7 +6,7 @@ Run it from the repository root after changing the layout:
     python3 scripts/content/startup_scene.py
 """
 from content_io import write_content
-from ui_kit import img, loading, obj, placed, title_card
+from ui_kit import img, loading, obj, placed, text_size_setting, title_card
 
 
 
@@ -35,7 +35,10 @@ def boot():
 def main():
     canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
                  title_card() + [loading()])
-    write_content("scenes/startup.json", placed({"objects": boot() + [canvas]}))
+    # The stored text size is in force from the first frame; this scene has no settings panel to mark.
+    write_content("scenes/startup.json", placed({"objects": boot() + [dict(text_size_setting("Canvas"),
+                                                                          components=[{"type": "TextSizeSetting"}])]
+                                                 + [canvas]}))
 
 
 if __name__ == "__main__":

@@ -44,12 +44,18 @@ def img(color, radius=0, raycast=True, sprite=None, **extra):
     return c
 
 
-def txt(text, size=44, color=SAND, align="MiddleCenter", bold=False, wrap=True):
+# The rim of a label drawn straight over the world (no plate behind it).
+OUTLINE = 3
+
+
+def txt(text, size=44, color=SAND, align="MiddleCenter", bold=False, wrap=True, outline=0):
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align}
     if bold:
         c["bold"] = True
     if not wrap:
         c["wrapping"] = False
+    if outline:
+        c["outline"] = outline
     return c
 
 
@@ -192,7 +198,7 @@ def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True
 def button_caption(caption, size):
     """The word under a round button."""
     return templated(CAPTION, obj("Caption", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(size + 60, 44)),
-                                              txt(caption, 30, SAND, bold=True)]))
+                                              txt(caption, 30, SAND, bold=True, outline=OUTLINE)]))
 
 
 def toggle(name, cmd, title, pos, path, send=command):
@@ -222,7 +228,7 @@ def panel(name, title, width, height, children, active=False, title_color=AMBER)
 ROUND_BUTTON = ui_template("round_button", obj("RoundButton", [
     rt(size=(150, 150)), img(LEAF, 75), {"type": "Button"}], [icon("icon_star", 75)]))
 CAPTION = ui_template("caption", obj("Caption", [
-    rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(210, 44)), txt("", 30, SAND, bold=True)]))
+    rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(210, 44)), txt("", 30, SAND, bold=True, outline=OUTLINE)]))
 TEXT_BUTTON = ui_template("text_button", obj("TextButton", [
     rt(size=(420, 120)), img(LEAF, 40), {"type": "Button"}], [label("", 44)]))
 ICON_BUTTON = ui_template("icon_button", obj("IconButton", [
@@ -262,18 +268,49 @@ def cash_effect(name, start, ring, pos, extra=None, target="Canvas/GamePlay/Cash
     return obj(name, comps, pieces, active=False)
 
 
-def settings_panel(parent, send=command):
-    """The music, sound and vibration toggles, with the rate-us and privacy buttons."""
+TEXT_SIZES = ("Small", "Normal", "Large")
+TEXT_SIZE = "TextSize"  # the object of each scene that applies and stores the text size
+
+
+def text_size_setting(parent):
+    """The object that applies the stored text size when its scene starts; the settings
+    panel's size choices call it, and it marks the chosen one."""
+    S = parent + "/SettingsPanel/Card/TextSize"
+    return obj(TEXT_SIZE, [{"type": "TextSizeSetting", "Marks": [S + "/%s/Mark" % n for n in TEXT_SIZES]}])
+
+
+def _text_size_row(click):
+    """Three choices; the chosen one is underlined and framed, so it reads without its colour."""
+    def choice(i, name):
+        call = {"target": TEXT_SIZE, "component": "TextSizeSetting", "op": "SetTextSize", "arg": i}
+        return obj(name, [rt(amin=(0, 0.5), pivot=(0, 0.5), pos=(230 + 130 * i, 0), size=(120, 96)), img(BARK, 24),
+                          {"type": "Button", "onClick": click + [call]}], [
+            obj("Mark", [stretch()], [
+                obj("Frame", [stretch(-6), img(AMBER, 30, raycast=False)]),
+                obj("Fill", [stretch(), img(LEAF, 24, raycast=False)]),
+                obj("Underline", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -12), size=(84, 10)),
+                                  img(AMBER, 5, raycast=False)])], active=i == 1),
+            obj("Label", [stretch(6), txt("A", (34, 46, 60)[i], SAND, bold=True, wrap=False)])])
+    return obj("TextSize", [rt(pos=(0, -150), size=(620, 110)), img(DEEP, 55)],
+               [obj("Title", [rt(amin=(0, 0), amax=(0.4, 1), pivot=(0, 0.5), pos=(40, 0), size=(0, 0)),
+                              txt("Text", 46, SAND, "MiddleLeft", bold=True)])] +
+               [choice(i, n) for i, n in enumerate(TEXT_SIZES)])
+
+
+def settings_panel(parent, send=command, click=()):
+    """The music, sound and vibration toggles, the text size, and the rate-us and privacy
+    buttons; `click` are the calls that sound a press of a text size choice."""
     S = parent + "/SettingsPanel/Card"
-    return panel("SettingsPanel", "SETTINGS", 900, 920, [
-        toggle("Music", "Music", "Music", (0, 170), S + "/Music", send),
-        toggle("Sound", "Sound", "Sound", (0, 40), S + "/Sound", send),
-        toggle("Vibration", "Vibration", "Vibration", (0, -90), S + "/Vibration", send),
-        button("RateUs", "RateUs", rt(pos=(-160, -230), size=(280, 100)), AMBER, text="RATE US", text_size=40,
+    return panel("SettingsPanel", "SETTINGS", 900, 1000, [
+        toggle("Music", "Music", "Music", (0, 250), S + "/Music", send),
+        toggle("Sound", "Sound", "Sound", (0, 130), S + "/Sound", send),
+        toggle("Vibration", "Vibration", "Vibration", (0, 10), S + "/Vibration", send),
+        _text_size_row(list(click)),
+        button("RateUs", "RateUs", rt(pos=(-160, -280), size=(280, 100)), AMBER, text="RATE US", text_size=40,
                send=send),
-        button("Privacy", "PrivacyPolicy", rt(pos=(160, -230), size=(280, 100)), BARK, text="PRIVACY", text_size=40,
+        button("Privacy", "PrivacyPolicy", rt(pos=(160, -280), size=(280, 100)), BARK, text="PRIVACY", text_size=40,
                send=send),
-        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)),
+        button("BackFromSettings", "BackFromSettings", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(420, 110)),
                LEAF, text="BACK", text_size=52, send=send),
     ])
 
@@ -307,9 +344,9 @@ def title_card():
         obj("Sun", [rt(amin=(0.5, 0.5), pos=(0, 170), size=(520, 520)),
                     img(AMBER + "55", sprite="soft_circle", raycast=False)]),
         obj("Title", [rt(amin=(0.5, 0.5), pos=(0, 170), size=(1400, 200)),
-                      txt("JUNGLE PRIDE", 150, AMBER, bold=True)]),
+                      txt("JUNGLE PRIDE", 150, AMBER, bold=True, outline=OUTLINE)]),
         obj("Tagline", [rt(amin=(0.5, 0.5), pos=(0, 40), size=(1400, 80)),
-                        txt("Lead the pride through the jungle", 52, SAND)]),
+                        txt("Lead the pride through the jungle", 52, SAND, outline=OUTLINE)]),
     ]
 
 

@@ -189,6 +189,67 @@ TEST_F(HeadlessRenderTest, WithoutACameraTheUiStillDraws) {
   EXPECT_LT(Pixel(10, 10).g, 60);
 }
 
+// The bounds of a label's green letters inside a window region (x0, y0 inclusive, x1, y1 exclusive);
+// an empty box (x1 < x0) when there are none.
+struct Ink {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  int Height() const { return y1 - y0 + 1; }
+  int Width() const { return x1 - x0 + 1; }
+};
+
+TEST_F(HeadlessRenderTest, TheTextScaleGrowsEveryLabelAndALongLabelShrinksToStayInsideItsRect) {
+  Object& canvas = AddCanvas();
+  struct Label {
+    const char* text;
+    glm::vec2 at, size;
+    bool wrapping;
+  };
+  const Label labels[] = {
+      {"Hi", {10, 100}, {140, 70}, false},                         // room to grow
+      {"Go", {10, 20}, {140, 70}, true},                           // room to grow, wrapping
+      {"A caption far too long", {170, 120}, {140, 30}, false},    // one line, too wide
+      {"A hint that wraps onto more lines than fit", {170, 20}, {140, 60}, true},  // too tall
+  };
+  for (const Label& l : labels) {
+    Text& text = AddUi(canvas, l.text, l.at, l.size).AddComponent<Text>();
+    text.text = l.text;
+    text.fontSize = 26;
+    text.color = {0, 1, 0, 1};
+    text.wrapping = l.wrapping;
+    text.alignment = TextAlignment::MiddleCenter;
+  }
+  auto inkOf = [&](const Label& l, int margin) {
+    Ink ink;
+    for (int y = static_cast<int>(l.at.y) - margin; y < static_cast<int>(l.at.y + l.size.y) + margin; ++y)
+      for (int x = static_cast<int>(l.at.x) - margin; x < static_cast<int>(l.at.x + l.size.x) + margin; ++x) {
+        const glm::ivec4 p = Pixel(x, y);
+        if (p.g > 150 && p.r < 100) ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x), std::max(ink.y1, y)};
+      }
+    return ink;
+  };
+  std::vector<Ink> normal;
+  Frame();
+  for (const Label& l : labels) normal.push_back(inkOf(l, 8));
+  for (float scale : {0.85f, 1.25f}) {
+    ui.SetTextScale(scale);
+    Frame();
+    for (std::size_t i = 0; i < 2; ++i) {
+      const Ink ink = inkOf(labels[i], 8);
+      EXPECT_NEAR(ink.Height(), normal[i].Height() * scale, normal[i].Height() * 0.12f) << labels[i].text << " at " << scale;
+    }
+    for (std::size_t i = 2; i < 4; ++i) {
+      const Label& l = labels[i];
+      const Ink ink = inkOf(l, 8);
+      ASSERT_GE(ink.x1, 0) << l.text << " vanished at " << scale;
+      EXPECT_GE(ink.x0, l.at.x - 1) << l.text << " at " << scale;
+      EXPECT_LE(ink.x1, l.at.x + l.size.x) << l.text << " at " << scale;
+      EXPECT_GE(ink.y0, l.at.y - 1) << l.text << " at " << scale;
+      EXPECT_LE(ink.y1, l.at.y + l.size.y) << l.text << " at " << scale;
+      EXPECT_GT(ink.Width(), l.size.x * 0.6f) << l.text << " shrank more than it had to at " << scale;
+    }
+  }
+}
+
 TEST_F(HeadlessRenderTest, AFilledImageShowsOnlyItsFill) {
   Object& canvas = AddCanvas();
   for (auto [name, x, method] : {std::tuple{"H", 10, FillMethod::Horizontal}, std::tuple{"V", 110, FillMethod::Vertical},

@@ -59,6 +59,12 @@ class AutoAdTest : public ::testing::Test {
     ad->AdFiller = bar;
     ad->AlarmBG = alarm;
     ad->IgnorePanels = {Ref<Object>(dialog)};
+    card = &t.world.CreateObject("BreakCard");
+    card->SetActive(false);
+    line = &t.world.CreateObject("BreakText", card).AddComponent<Text>();
+    ad->BreakCard = card;
+    ad->BreakText = line;
+    ad->BreakTexts = {"tip one", "tip two", "a line of the story"};
     o.SetActive(true);
     t.Step();  // first run: the period is 30 s
   }
@@ -87,6 +93,8 @@ class AutoAdTest : public ::testing::Test {
   Image* bar = nullptr;
   Image* alarm = nullptr;
   Object* dialog = nullptr;
+  Object* card = nullptr;
+  Text* line = nullptr;
   AutoAdController* ad = nullptr;
 };
 
@@ -109,6 +117,7 @@ TEST_F(AutoAdTest, CountsDownWithTheAlarmAtTheEndThenBreaksAndStartsAgain) {
   EXPECT_FALSE(AlarmPlaying());
   EXPECT_EQ(alarm->color, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(alarm->GetObject().LocalScale(), glm::vec3(1));
+  ad->Continue();  // the break's card
   t.StepSeconds(1);
   EXPECT_EQ(clock->text, "0:29");
 }
@@ -125,6 +134,51 @@ TEST_F(AutoAdTest, AnOpenPanelPutsTheBreakOffByTwentySecondsAtATime) {
   dialog->SetActive(false);
   t.StepSeconds(20);
   EXPECT_EQ(Breaks(), 1);
+}
+
+TEST_F(AutoAdTest, TheBreakIsACardThatHoldsTheGameUntilContinue) {
+  ad->Reset();
+  t.StepSeconds(30.2f);
+  ASSERT_EQ(Breaks(), 1);
+  EXPECT_TRUE(card->ActiveSelf());
+  EXPECT_THAT(ad->BreakTexts, ::testing::Contains(line->text));
+  EXPECT_EQ(t.world.time.TimeScale(), 0);
+  const float left = ad->AdSpawnTime;
+  t.StepSeconds(40);  // the player reads: nothing counts, no second break
+  EXPECT_EQ(ad->AdSpawnTime, left);
+  EXPECT_EQ(Breaks(), 1);
+
+  ad->Continue();
+  EXPECT_FALSE(card->ActiveSelf());
+  EXPECT_EQ(t.world.time.TimeScale(), 1);
+  t.StepSeconds(5);
+  EXPECT_NEAR(ad->AdSpawnTime, left - 5, 0.1f);
+  const std::string first = line->text;
+  t.StepSeconds(25.2f);
+  EXPECT_EQ(Breaks(), 2);
+  EXPECT_NE(line->text, first) << "the same line twice in a row";
+  ad->Continue();
+  ad->Continue();  // a second press does not touch the game's speed
+  EXPECT_EQ(t.world.time.TimeScale(), 1);
+}
+
+TEST_F(AutoAdTest, TheCardAndOtherPanelsPutTheNextBreakOff) {
+  ad->Reset();
+  t.StepSeconds(30.2f);
+  ASSERT_TRUE(card->ActiveSelf());
+  // Something sets the game going behind the card: the card still counts as a panel.
+  t.world.time.SetTimeScale(1);
+  t.StepSeconds(30.2f);
+  EXPECT_EQ(Breaks(), 1);
+  EXPECT_NEAR(ad->AdSpawnTime, 20, 0.3f);
+  ad->Continue();
+  dialog->SetActive(true);
+  t.StepSeconds(20.2f);
+  EXPECT_EQ(Breaks(), 1);
+  EXPECT_FALSE(card->ActiveSelf());
+  dialog->SetActive(false);
+  t.StepSeconds(20.2f);
+  EXPECT_EQ(Breaks(), 2);
 }
 
 TEST_F(AutoAdTest, WithoutInternetOrWhilePausedTheCountdownStandsStill) {

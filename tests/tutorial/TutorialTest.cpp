@@ -149,7 +149,9 @@ TEST_F(TutorialTest, CompletingTheFirstLevelAtTheLastLessonSendsThePlayerHome) {
   g.Step(3);
   EXPECT_EQ(PlayerPrefsManager::TutorialCurrentStep, 6);
   UiManager& ui = g.Ui();
-  EXPECT_FALSE(ui.levelComplete.NextButton->GetComponent<Button>()->Enabled());
+  Button& next = *ui.levelComplete.NextButton->GetComponent<Button>();
+  EXPECT_FALSE(next.Enabled());
+  EXPECT_EQ(next.TargetImage()->tint, next.disabledColor) << "NEXT does nothing, so it must not look pressable";
   EXPECT_TRUE(ui.levelComplete.HomeButton->Child(1)->ActiveInHierarchy());
   EXPECT_FALSE(g.Tap("Next"));
   EXPECT_TRUE(g.Tap("Home"));
