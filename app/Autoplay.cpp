@@ -463,13 +463,9 @@ bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTa
     runPressed_ = true;
     return true;
   }
-  const GameManager* gm = GameManager::Instance.Get();
-  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
-  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
-  if (!hints || hint_ >= hints->steps.size()) return false;
-  const AutoplayStep& step = hints->steps[hint_];
-  if (step.kind != AutoplayStep::Kind::Press) return false;
-  if (PressCommand(ui, targets, step.target, emit)) {
+  const AutoplayStep* step = Step();
+  if (!step || step->kind != AutoplayStep::Kind::Press) return false;
+  if (PressCommand(ui, targets, step->target, emit)) {
     ++hint_;
     hintSince_ = world.time.GameTime();
     return true;
@@ -479,15 +475,23 @@ bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTa
 
 // --- steering ---
 
+const Object* Autoplay::LevelRoot() {
+  const GameManager* gm = GameManager::Instance.Get();
+  return gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
+}
+
+const AutoplayStep* Autoplay::Step() const {
+  const Object* root = LevelRoot();
+  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
+  return hints && hint_ < hints->steps.size() ? &hints->steps[hint_] : nullptr;
+}
+
 Autoplay::Target Autoplay::CurrentTarget(World& world, const AnimalController& animal) {
   Target t;
-  const GameManager* gm = GameManager::Instance.Get();
-  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
-  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
-  if (hints && hint_ < hints->steps.size()) {
-    t.what = "hint " + std::to_string(hint_ + 1) + " \"" + hints->steps[hint_].text + "\"";
+  if (const AutoplayStep* step = Step()) {
+    t.what = "hint " + std::to_string(hint_ + 1) + " \"" + step->text + "\"";
     RunHint(world, animal, t);
-    if (t.found || (hints && hint_ < hints->steps.size())) return t;
+    if (t.found || Step()) return t;  // a step was reached or waits; after the last one the path leads
   }
   const glm::vec2 here = Flat(animal.GetObject().Position());
   for (const Ref<PathDrawScript>& ref : paths_) {
@@ -507,11 +511,9 @@ Autoplay::Target Autoplay::CurrentTarget(World& world, const AnimalController& a
 }
 
 void Autoplay::RunHint(World& world, const AnimalController& animal, Target& t) {
-  const GameManager* gm = GameManager::Instance.Get();
-  const Object* root = gm ? gm->CurrentInstantiatedLevel.Get() : nullptr;
-  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
-  if (!hints || hint_ >= hints->steps.size()) return;
-  const AutoplayStep& step = hints->steps[hint_];
+  const Object* root = LevelRoot();
+  if (!root || !Step()) return;
+  const AutoplayStep& step = *Step();
   const double now = world.time.GameTime();
   auto next = [&] {
     ++hint_;
@@ -583,16 +585,13 @@ void Autoplay::Steer(World& world, const Emit& emit) {
   const Camera* camera = FindActiveCamera(world);
   const float cameraYaw = camera ? YawOf(camera->GetObject().Forward()) : 0;
   glm::vec2 direction;
-  const GameManager* g = gm;
-  const Object* root = g->CurrentInstantiatedLevel.Get();
-  const AutoplayHints* hints = root ? root->GetComponent<AutoplayHints>() : nullptr;
-  const bool waiting = hints && hint_ < hints->steps.size() && !target.found;
-  if (waiting) {
-    const AutoplayStep& step = hints->steps[hint_];
+  const AutoplayStep* step = Step();
+  if (step && !target.found) {
+    // A wait, a press, or a tap: the animal stands.
     ReleaseStick(emit);
-    if (step.kind == AutoplayStep::Kind::Tap) {
-      const Object* object = root->Find(step.target);
-      if (!object) object = world.FindObject(step.target);
+    if (step->kind == AutoplayStep::Kind::Tap) {
+      const Object* object = LevelRoot()->Find(step->target);
+      if (!object) object = world.FindObject(step->target);
       if (object && AimAndTap(world, *object, position, emit)) {
         ++hint_;
         hintSince_ = world.time.GameTime();
@@ -618,7 +617,7 @@ void Autoplay::Steer(World& world, const Emit& emit) {
   }
   direction = Avoid(position, direction, jumpable);
   // A leap: run at the gap and jump where the ground ends, as a player watching the edge would.
-  if (hints && hint_ < hints->steps.size() && hints->steps[hint_].kind == AutoplayStep::Kind::Leap && !leapDone_ &&
+  if (step && step->kind == AutoplayStep::Kind::Leap && !leapDone_ &&
       animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 1.5f && !GroundAhead(world, *animal, direction))
     leapDone_ = PressJump(world, emit);
 

@@ -25,6 +25,7 @@ namespace jp {
 
 class AnimalController;
 class AutoplayHints;
+struct AutoplayStep;
 class BoxCollider;
 class Button;
 class CameraDragArea;
@@ -106,6 +107,10 @@ class Autoplay {
                     const Emit& emit);
   bool PressTarget(UiSystem& ui, const ClickTarget& target, const Emit& emit);
   void Scan(World& world);
+
+  // The level being played (its root object), and the hint step the bot is on; null when none.
+  static const Object* LevelRoot();
+  const AutoplayStep* Step() const;
 
   // The joystick and the camera, every frame of play.
   void Steer(World& world, const Emit& emit);
