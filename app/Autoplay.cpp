@@ -40,6 +40,7 @@ constexpr const char* kDialogCommands[] = {
     "BackFromNotEnoughPanel",
     "HideLeaderBoardAtLevelComplete",
     "RaceContinue",  // the race's finishing table: go on with the level
+    "Continue",      // the break's card
     "Continue",      // the break card: go on playing
     "SkipCutScene",
     "LevelDescriptionPlay",
