@@ -10,6 +10,7 @@
 #include "engine/animal/AnimalController.h"
 #include "engine/animal/CameraDragArea.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -63,6 +64,7 @@ constexpr double kPayoutAtMost = 10;
 constexpr double kCheckEvery = 1.5;       // game seconds between progress checks
 constexpr float kProgress = 0.6f;         // metres the animal must make between checks
 constexpr float kCornerReached = 0.6f;    // metres: a guide path corner this close is passed
+constexpr double kRouteEvery = 0.5;       // game seconds between looks for the way to a target without a line
 constexpr float kCameraStart = 50, kCameraStop = 15;  // degrees between the view and the way
 constexpr float kWaterLook = 5, kWaterStep = 0.2f;  // metres of the way ahead looked at for water
 constexpr float kJumpReach = 2.6f;        // metres of water a running jump clears from its edge
@@ -239,6 +241,8 @@ void Autoplay::OnSceneLoaded(World& world, const Emit& emit) {
   stuck_ = 0;
   sidestepUntil_ = 0;
   nextCheck_ = 0;
+  nextRoute_ = 0;
+  route_.clear();
   sticks_.clear();
   dragAreas_.clear();
   paths_.clear();
@@ -507,7 +511,25 @@ Autoplay::Target Autoplay::CurrentTarget(World& world, const AnimalController& a
     t.what = "the guide path's corner " + Point(corners[i]) + " towards " + path->GetObject().name;
     return t;
   }
-  t.what = "no guide path shown (walking ahead)";
+  // No line: the target the screen's edge arrow (or its marker in view) shows, by the way the ground allows.
+  for (const Ref<PathDrawScript>& ref : paths_) {
+    const PathDrawScript* path = ref.Get();
+    if (!path || !path->GetObject().ActiveInHierarchy()) continue;
+    const glm::vec3 goal = path->GetObject().Position();
+    const double now = world.time.GameTime();
+    if (now >= nextRoute_) {
+      nextRoute_ = now + kRouteEvery;
+      const Navigation* nav = world.GetService<Navigation>();
+      if (!nav || nav->CalculatePath(animal.GetObject().Position(), goal, route_) == PathStatus::None) route_.clear();
+    }
+    std::size_t i = 1;
+    while (i + 1 < route_.size() && glm::length(Flat(route_[i]) - here) < kCornerReached) ++i;
+    t.point = i < route_.size() ? route_[i] : goal;
+    t.found = true;
+    t.what = "the target " + path->GetObject().name + " at " + Point(goal) + " (no guide path shown)";
+    return t;
+  }
+  t.what = "no target shown (walking ahead)";
   return t;
 }
 

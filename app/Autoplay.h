@@ -187,7 +187,9 @@ class Autoplay {
   std::size_t hint_ = 0;        // the next hint step of the level
   double hintSince_ = 0;        // game time the current step began
   bool leapDone_ = false;
-  double jumpAgainAt_ = 0;    // game time before which no second jump over water is pressed
+  double jumpAgainAt_ = 0;
+  std::vector<glm::vec3> route_;  // the way to a target whose guide path is not shown
+  double nextRoute_ = 0;          // game time of the next look for it    // game time before which no second jump over water is pressed
   bool runPressed_ = false;
   glm::vec3 checkPosition_{0};  // where the animal was at the last progress check
   double nextCheck_ = 0;        // game time of the next progress check
