@@ -126,11 +126,11 @@ void LeaderBoard::Initiallize() {
 
 // --- the layouts ---
 
-void LeaderBoard::LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank, std::size_t r, Ease ease) {
+int LeaderBoard::LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank, std::size_t r) {
   int id = -1;
   std::from_chars(rank[3].data(), rank[3].data() + rank[3].size(), id);
   Object* row = board.Row(id);
-  if (!row) return;
+  if (!row) return -1;
   if (Object* holder = RowPart(board, *row, kFirstPlaceHolder))
     if (Object* marker = RowPart(board, *holder, 0)) marker->SetActive(r == 0);
   SetLabel(RowPart(board, *row, kRankLabel), rank[0]);
@@ -140,7 +140,14 @@ void LeaderBoard::LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank,
   if (rank[1] == kPlayerName)
     if (Object* holder = RowPart(board, *row, kOwnRowHolder))
       if (Object* highlight = RowPart(board, *holder, 0)) highlight->SetActive(true);
-  board.MoveRow(id, static_cast<int>(r), ease);
+  return id;
+}
+
+void LeaderBoard::LayOutRanking(LeaderBoardUIPositions& board, Ease ease) {
+  slotOfRow_.assign(board.PlayersUIPosition.size(), -1);
+  for (std::size_t r = 0; r < AllInfo.size(); ++r)
+    if (const int id = LayOutRank(board, AllInfo[r], r); id >= 0) slotOfRow_[static_cast<std::size_t>(id)] = static_cast<int>(r);
+  board.GlideRows(slotOfRow_, ease);
 }
 
 void LeaderBoard::OnFrame() {
@@ -150,9 +157,8 @@ void LeaderBoard::OnFrame() {
 
 void LeaderBoard::ShowGamePlayRank() {
   CalculateRanking();
-  LeaderBoardUIPositions* board = Require(LeaderBoardGamePlayPanel, *this, "LeaderBoardGamePlayPanel");
-  if (!board) return;
-  for (std::size_t r = 0; r < AllInfo.size(); ++r) LayOutRank(*board, AllInfo[r], r, kDefaultEase);
+  if (LeaderBoardUIPositions* board = Require(LeaderBoardGamePlayPanel, *this, "LeaderBoardGamePlayPanel"))
+    LayOutRanking(*board, kDefaultEase);
 }
 
 Routine LeaderBoard::ShowGameFinishRank() {
@@ -167,9 +173,11 @@ Routine LeaderBoard::ShowGameFinishRank() {
   const Ref<LeaderBoardUIPositions> board = LeaderBoardLevelCompletePanel;
   if (!Require(board, *this, "LeaderBoardLevelCompletePanel")) co_return;
   const bool playerLeads = !ranking.empty() && (ranking[0][1] == kPlayerName || ranking[0][3] == "0");
+  // Rows not filled yet stay away: the table is never read with a stale or blank row in it.
+  board->HideRows();
   for (std::size_t r = 0; r < ranking.size(); ++r) {
     if (!self || !board) co_return;
-    LayOutRank(*board, ranking[r], r, Ease::Linear);
+    board->ShowRow(LayOutRank(*board, ranking[r], r), static_cast<int>(r));
     if (playerLeads) GetLog().Info("Player is on 1ST POSITION");
     co_await WaitSeconds(kFinishRankEvery);
   }
@@ -190,7 +198,7 @@ void LeaderBoard::RaceFinish() {
   // glide in real time.
   CalculateRanking();
   if (LeaderBoardUIPositions* board = Require(LeaderBoardLevelCompletePanel, *this, "LeaderBoardLevelCompletePanel"))
-    for (std::size_t r = 0; r < AllInfo.size(); ++r) LayOutRank(*board, AllInfo[r], r, Ease::Linear);
+    LayOutRanking(*board, Ease::Linear);
 }
 
 void LeaderBoard::PlayerDid(RaceDeed deed) {

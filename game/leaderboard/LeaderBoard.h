@@ -77,8 +77,13 @@ class LeaderBoard : public RaceBoard {
   // Score of the racer at `index`; a racer that is gone or carries no
   // LeaderBoardPlayer ranks last.
   int ScoreAt(std::size_t index) const;
-  // `rank`, row `r` of a ranking, on `board`: marker, labels, highlight, glide to slot `r`.
-  void LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank, std::size_t r, Ease ease);
+  // `rank`, row `r` of a ranking, on `board`: marker, labels and highlight; returns
+  // the id of the row it went to, or -1 when the board has no row for it.
+  int LayOutRank(LeaderBoardUIPositions& board, const RankRow& rank, std::size_t r);
+  // Every rank of AllInfo on `board`, the rows gliding to their slots.
+  void LayOutRanking(LeaderBoardUIPositions& board, Ease ease);
+
+  std::vector<int> slotOfRow_;  // reused by LayOutRanking
 };
 
 }  // namespace jp

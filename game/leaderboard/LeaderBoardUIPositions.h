@@ -29,13 +29,34 @@ class LeaderBoardUIPositions : public Component {
 
   // The row with this id, or null (warned once) when the board has no such row.
   Object* Row(int id) const;
-  // Glides `row` to the height of rank slot `slot` in 0.2 s of real time, so
-  // it moves while the game is paused. A glide started earlier on the same row
-  // ends first: the newest one decides where the row goes.
-  void MoveRow(int id, int slot, Ease ease);
+  // Sends every row to a rank slot: entry i of `slotOfRow` is the slot of the
+  // row with id i (-1: it keeps the slot it has). Rows glide there in 0.2 s of
+  // real time, so they move while the game is paused, and never over one
+  // another: the rows that keep their order glide, and a row that would cross
+  // them (a climber where there is a choice) vanishes, takes its slot and
+  // grows in there once the others have landed. Nothing happens while no slot
+  // changes, so it may be called every frame.
+  void GlideRows(const std::vector<int>& slotOfRow, Ease ease);
+  // Hides every row: the finishing table before it fills.
+  void HideRows();
+  // Puts a row at its slot at once and grows it in: the finishing table filling.
+  void ShowRow(int id, int slot);
+  // Whether a row is drawn at all (a vanished row has no height).
+  static bool Shown(const Object& row) { return row.LocalScale().y > 0; }
 
  private:
-  std::vector<Tween> rowTweens_;  // the last glide of each row, by id
+  void Vanish(std::size_t id, float growAfter);
+  // Rows drawn now, top first, and the ones of them that glide without crossing (`keep_`).
+  void ChooseGliders(const std::vector<int>& to);
+
+  std::vector<Tween> rowTweens_;   // the last glide of each row, by id
+  std::vector<Tween> growTweens_;  // the last grow of each row, by id
+  std::vector<int> slots_;         // the slot each row is headed for, -1 none yet
+  // Scratch of GlideRows, kept to allocate nothing once the board has its rows.
+  std::vector<int> to_;
+  std::vector<std::size_t> shown_;
+  std::vector<int> chain_, from_;
+  std::vector<bool> keep_;
 };
 
 }  // namespace jp

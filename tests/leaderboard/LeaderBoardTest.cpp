@@ -104,9 +104,7 @@ class Race {
       racers.push_back({i == 0 ? "YOU" : std::string(1, static_cast<char>('A' + i)), static_cast<int>(i), scores[i]});
     AddRacers(racers);
   }
-  // The board during play starts its rows' glides anew every frame, so they
-  // close in on their slots rather than land at a set time: two seconds of
-  // real time bring them there.
+  // Two seconds of real time bring every row to its slot, gliding or grown in.
   void Settle() { t.StepSeconds(2); }
   // For tests that set the scores themselves.
   void StopScoring() {
@@ -249,6 +247,69 @@ TEST_F(RaceBoardTest, GamePlayBoardPutsEachRacerInTheSlotOfItsRank) {
   for (int id = 0; id < kRows; ++id) EXPECT_EQ(Highlight(RowOf(*playBoard, id)), id == 0) << "row " << id;
   // The finishing table is not touched during play.
   EXPECT_EQ(Label(RowOf(*doneBoard, 2), 5), "");
+}
+
+TEST(RaceBoardGlide, RowsNeverOverlapWhileTheyGlideToTheirNewSlots) {
+  // Rows are 50 high on slots 60 apart. Each case sets new scores (a second set
+  // a few frames later lands in the middle of the first glide).
+  constexpr float kRowHeight = 50;
+  struct Case {
+    const char* what;
+    std::vector<int> start, next;
+    int secondAfter;  // frames; 0: none
+    std::vector<int> second;
+  } cases[] = {
+      {"the last climbs to the top", {5, 4, 3, 2, 1}, {5, 4, 3, 2, 9}, 0, {}},
+      {"the leader falls to the bottom", {5, 4, 3, 2, 1}, {0, 4, 3, 2, 1}, 0, {}},
+      {"two neighbours swap", {5, 4, 3, 2, 1}, {5, 3, 4, 2, 1}, 0, {}},
+      {"the order turns over", {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}, 0, {}},
+      {"two falling rows cross", {9, 8, 5, 4, 3}, {0, 1, 5, 4, 3}, 0, {}},
+      {"a new order in the middle of a glide", {5, 4, 3, 2, 1}, {0, 4, 3, 2, 9}, 4, {0, 9, 3, 8, 1}},
+      {"back again in the middle of a glide", {5, 4, 3, 2, 1}, {5, 4, 3, 2, 9}, 3, {5, 4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Race f;
+    f.Switches(true, false);
+    f.AddRacers(c.start);
+    f.StopScoring();
+    f.board->Initiallize();
+    f.Settle();
+    // Racers are looked up by their scene order, which the ranking sorts: keep the first order.
+    std::vector<Ref<Object>> sceneOrder = f.board->AllPlayers;
+    auto setByScene = [&](const std::vector<int>& scores) {
+      for (std::size_t i = 0; i < scores.size(); ++i) sceneOrder[i]->GetComponent<LeaderBoardPlayer>()->Score = scores[i];
+    };
+    setByScene(c.next);
+    int worst = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      if (c.secondAfter > 0 && frame == c.secondAfter) setByScene(c.second);
+      f.t.Step();
+      for (int a = 0; a < kRows; ++a)
+        for (int b = a + 1; b < kRows; ++b) {
+          const Object& ra = Race::RowOf(*f.playBoard, a);
+          const Object& rb = Race::RowOf(*f.playBoard, b);
+          if (!LeaderBoardUIPositions::Shown(ra) || !LeaderBoardUIPositions::Shown(rb)) continue;
+          const float gap = std::fabs(ra.LocalPosition().y - rb.LocalPosition().y);
+          const float reach = kRowHeight * (ra.LocalScale().y + rb.LocalScale().y) / 2;
+          if (gap < reach - 0.01f) {
+            ++worst;
+            ADD_FAILURE() << "frame " << frame << ": rows " << a << " and " << b << " overlap (" << gap << " apart)";
+          }
+        }
+      if (worst > 3) break;
+    }
+    // In the end every row is back in full, in the slot of its rank.
+    const std::vector<int>& last = c.secondAfter > 0 ? c.second : c.next;
+    std::vector<std::pair<int, int>> ranked;  // (score, scene index), ties in scene order
+    for (std::size_t i = 0; i < last.size(); ++i) ranked.push_back({last[i], static_cast<int>(i)});
+    std::stable_sort(ranked.begin(), ranked.end(), [](auto x, auto y) { return x.first > y.first; });
+    for (int slot = 0; slot < kRows; ++slot) {
+      const Object& row = Race::RowOf(*f.playBoard, ranked[static_cast<std::size_t>(slot)].second);
+      EXPECT_FLOAT_EQ(row.LocalPosition().y, SlotY(slot)) << "slot " << slot;
+      EXPECT_FLOAT_EQ(row.LocalScale().y, 1) << "slot " << slot;
+    }
+  }
 }
 
 TEST_F(RaceBoardTest, WhilePausedTheBoardReRanksAndItsRowsMoveButScoresStandStill) {
