@@ -42,7 +42,6 @@ constexpr const char* kDialogCommands[] = {
     "HideLeaderBoardAtLevelComplete",
     "RaceContinue",  // the race's finishing table: go on with the level
     "Continue",      // the break's card
-    "Continue",      // the break card: go on playing
     "SkipCutScene",
     "LevelDescriptionPlay",
     "CloseActionPanel",  // an instruction, read
