@@ -632,7 +632,10 @@ void Autoplay::Steer(World& world, const Emit& emit) {
   // Water across the way that a running jump clears is jumped, at its edge; wider water is gone round.
   const WaterAhead water = LookForWater(world, *animal, direction);
   const bool jumpable = water.start >= 0 && water.end > 0 && water.end - water.start <= kJumpReach;
-  if (jumpable && water.start <= kTakeOff && animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 3.5f &&
+  // After a fall in, the next try takes off a little closer to the edge.
+  const AutoplayLevelResult* record = Current();
+  const float takeOff = kTakeOff - 0.2f * static_cast<float>(record ? record->falls % 3 : 0);
+  if (jumpable && water.start <= takeOff && animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 3.5f &&
       world.time.GameTime() >= jumpAgainAt_ && PressJump(world, emit)) {
     jumpAgainAt_ = world.time.GameTime() + 0.5;
     Say(world, "jumps the water at " + Point(position));
