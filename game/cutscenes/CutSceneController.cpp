@@ -34,6 +34,8 @@ void CutSceneController::Initialize() {
   if (TutorialGamePlay* tutorial = dynamic_cast<TutorialGamePlay*>(gm->tutorialGamePlay.Get()))
     if (IsOn(tutorial->TutorialPanel)) tutorial->TutorialPanel->SetActive(false);
   SetLabel(ui->CutSceneStoryText, "");
+  // A standing instruction belongs to play; over the cut scene it would cover the story.
+  StartRoutine(gm->ShowPrompt("", false, false, 0, 0));
 }
 
 void CutSceneController::SetCutSceneStoryText() {

@@ -59,7 +59,8 @@ void RegisterUiManager(ComponentRegistry& registry) {
         RecordField("textCash", &LevelComplete::textCash),
         RecordField("NextButton", &LevelComplete::NextButton),
         RecordField("HomeButton", &LevelComplete::HomeButton),
-        RecordField("LeaderBoardLevelCompletedButton", &LevelComplete::LeaderBoardLevelCompletedButton)};
+        RecordField("LeaderBoardLevelCompletedButton", &LevelComplete::LeaderBoardLevelCompletedButton),
+        RecordField("StoryComplete", &LevelComplete::StoryComplete)};
     ReadRecord(j, u.levelComplete, fields, ctx, "LevelComplete");
   });
   ui.Custom("levelFailed", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {

@@ -56,6 +56,12 @@ Routine UiManager::GameComplete(float delay) {
   co_await WaitSeconds(delay);
   GameManager::PlayNamedSound(GetWorld(), "GameComplete");
   if (!SetActive(levelComplete.panel, true, *this, "levelComplete.panel")) co_return;
+  HideMissionPrompt();
+  // Completing the last level wraps play to the first one (the progression has
+  // run by now): that is the story's end, and the screen says so.
+  const GameManager* gm = GameManager::Instance.Get();
+  const bool storyDone = gm && gm->LevelManager.size() > 1 && PlayerPrefsManager::CurrentLevel == 0;
+  if (Object* story = levelComplete.StoryComplete.Get()) story->SetActive(storyDone);
   const int level = GameManager::Instance ? GameManager::Instance->currentLevel() : -1;
   const int reward = 10 * level + 100;
   if (CashPayout* cash = levelComplete.CashCollectionControll.Get()) cash->SetAmount(static_cast<float>(reward));
@@ -65,7 +71,13 @@ Routine UiManager::GameComplete(float delay) {
 Routine UiManager::GameOver(float delay) {
   co_await WaitSeconds(delay);
   GameManager::PlayNamedSound(GetWorld(), "GameOver");
-  SetActive(levelFailed.panel, true, *this, "levelFailed.panel");
+  if (SetActive(levelFailed.panel, true, *this, "levelFailed.panel")) HideMissionPrompt();
+}
+
+void UiManager::HideMissionPrompt() {
+  // A mission's instruction stays up until replaced; on an end screen it would
+  // cover the buttons and tell the player to do what no longer can be done.
+  if (GameManager* gm = GameManager::Instance.Get()) StartRoutine(gm->ShowPrompt("", false, false, 0, 0));
 }
 
 }  // namespace jp

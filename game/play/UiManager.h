@@ -61,6 +61,8 @@ struct LevelComplete {
   Ref<Object> NextButton;
   Ref<Object> HomeButton;
   Ref<Object> LeaderBoardLevelCompletedButton;
+  // Shown when the last level of the story was completed; may be empty.
+  Ref<Object> StoryComplete;
 };
 
 struct LevelFailed {
@@ -98,6 +100,8 @@ class UiManager : public Component {
 
  private:
   void ShowCash(float cash);
+  // Slides a standing instruction away when the level has ended.
+  void HideMissionPrompt();
 };
 
 }  // namespace jp

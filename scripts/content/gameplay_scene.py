@@ -166,6 +166,9 @@ def panels():
                text_size=48, also=[{"target": "PopUps", "component": "PopUpManager", "op": "NoBtnfn"}]),
     ])
     complete = panel("LevelCompletePanel", "LEVEL COMPLETE", 1100, 720, [
+        obj("StoryComplete", [rt(pos=(0, 190), size=(1000, 50)),
+                              txt("The pride is together: the story is complete!", 36, SAND, bold=True, wrap=False)],
+            active=False),
         obj("Reward", [rt(pos=(0, 90), size=(520, 140)), img(BARK, 60, raycast=False)],
             [obj("Coin", [rt(amin=(0, 0.5), pos=(90, 0), size=(100, 100)), img(WHITE, raycast=False, sprite="coin_face")]),
              obj("Text", [rt(pos=(50, 0), size=(300, 120)), txt("90", 80, AMBER, bold=True)]),
@@ -483,7 +486,8 @@ def ui_manager():
                           "textCash": C + "/LevelCompletePanel/Card/Reward/Text",
                           "NextButton": C + "/LevelCompletePanel/Card/NextButton",
                           "HomeButton": C + "/LevelCompletePanel/Card/HomeButton",
-                          "LeaderBoardLevelCompletedButton": C + "/LevelCompletePanel/Card/LeaderBoardButton"},
+                          "LeaderBoardLevelCompletedButton": C + "/LevelCompletePanel/Card/LeaderBoardButton",
+                          "StoryComplete": C + "/LevelCompletePanel/Card/StoryComplete"},
         "levelFailed": {"panel": C + "/LevelFailedPanel"},
         "LevelDescriptionPanel": C + "/LevelDescriptionPanel",
         "LevelDescriptionText": C + "/LevelDescriptionPanel/Card/LevelDescriptionText",

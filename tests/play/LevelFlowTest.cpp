@@ -155,6 +155,26 @@ TEST_F(LevelFlowTest, LevelCompleteWaitsInGameTimeSoAPauseHoldsItBack) {
   EXPECT_EQ(g.LogCount("current level : 1"), 1);
 }
 
+// A mission's standing instruction would cover the end screen's buttons.
+TEST(LevelEnd, AStandingInstructionSlidesAwayWhenTheLevelEnds) {
+  for (const bool completed : {true, false}) {
+    SCOPED_TRACE(completed ? "complete" : "failed");
+    GameScene g;
+    g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, 1);
+    g.Start();
+    ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+    GameManager& gm = g.Gm();
+    gm.StartRoutine(gm.ShowPrompt("Jump over the stream!", true, false, 0, 4));
+    g.StepSeconds(1);
+    ASSERT_EQ(g.TextAt(kToastLabel), "Jump over the stream!");
+    gm.StartRoutine(completed ? gm.LevelComplete(0) : gm.LevelFailed(0));
+    g.StepSeconds(1);
+    EXPECT_TRUE(g.IsOn(completed ? "Canvas/LevelCompletePanel" : "Canvas/LevelFailedPanel"));
+    EXPECT_FALSE(g.IsOn(kToast));
+    EXPECT_EQ(g.TextAt(kToastLabel), "");
+  }
+}
+
 TEST_F(LevelFlowTest, GoingToTheBackgroundPausesOnlyALevelInPlay) {
   // On the complete screen the level is over: nothing to pause.
   g.SetOn("Canvas/LevelCompletePanel", true);
@@ -193,11 +213,13 @@ TEST(LevelProgression, CompletionAdvancesTheLevelAndTheStoredOpenCount) {
     int currentAfter;
     const char* logged;  // "current level : N"; null: no progression lines
     const char* loggedTotal;
+    bool storyComplete = false;  // the complete screen says the story is finished
   } cases[] = {
       {5, 0, 0, 1, 1, "current level : 1", "TotalCompleted Levels : 1"},
       {5, 2, 2, 3, 3, "current level : 3", "TotalCompleted Levels : 3"},
-      // The highest level wraps play to the first and keeps every level open.
-      {5, 4, 4, 4, 0, "current level : 5", "TotalCompleted Levels : 5"},
+      // The highest level wraps play to the first and keeps every level open: the story's end.
+      {5, 4, 4, 4, 0, "current level : 5", "TotalCompleted Levels : 5", true},
+      // A single level is no story.
       {1, 0, 0, 0, 0, "current level : 1", "TotalCompleted Levels : 1"},
       // A replay below the highest open level leaves the stored count alone.
       {6, 2, 5, 5, 3, nullptr, nullptr},
@@ -229,6 +251,7 @@ TEST(LevelProgression, CompletionAdvancesTheLevelAndTheStoredOpenCount) {
       EXPECT_EQ(progressLines, 0);
     }
     EXPECT_TRUE(g.IsOn("Canvas/LevelCompletePanel"));
+    EXPECT_EQ(g.IsOn("Canvas/LevelCompletePanel/Card/StoryComplete"), c.storyComplete);
   }
 }
 
