@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PlayerPrefsManager.h"
 
@@ -219,6 +220,8 @@ bool App::InitPlatform() {
   window.headlessGl = !options_.screenshot.empty() || options_.screenshotEvery > 0;
   window.fullscreen = options_.fullscreen;
   window.fixedDelta = world_.time.FixedDelta();
+  // The textures are drawn on workers while the window opens and the first scene loads.
+  if (!window.headless || window.headlessGl) PrepareTextures();
   if (!loop_->Open(window, error)) {
     std::cerr << "jungle-pride: " << error << "\n";
     exitCode_ = 1;

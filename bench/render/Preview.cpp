@@ -1,7 +1,9 @@
-// A developer tool: renders the sandbox scene offscreen and writes a PNG, to look
-// at the art without a display.  render_preview OUT.png [width height frames preset]
+// A developer tool: renders the sandbox scene (or a scene file) offscreen and
+// writes a PNG, to look at the art without a display. --help lists the options.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,55 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace {
+
+struct PreviewOptions {
+  std::string out = "preview.png";
+  int width = 1280;
+  int height = 720;
+  int frames = 10;
+  std::optional<int> preset;        // quality preset; the default preset when left out
+  std::string scene;                // a scene file of content/ instead of the sandbox
+  bool textures = false;            // a contact sheet of every generated texture on top
+  std::string modelContent;         // content folder of --model files
+  std::vector<std::string> models;  // templates shown in a row before a close camera
+  std::vector<float> camera;        // x y z pitch yaw
+  std::string hud = "templates/ui/hud_sandbox.json";
+};
+
+// False with the exit code in `code` when the run ends here (help, or a bad option).
+bool ParsePreviewOptions(int argc, char** argv, PreviewOptions& o, int& code) {
+  CLI::App cli{"Renders the sandbox scene (or a scene file) offscreen and writes a PNG."};
+  cli.name("render_preview");
+  cli.add_option("-o,--out", o.out, "the PNG to write")->capture_default_str();
+  cli.add_option("--width", o.width, "image width in pixels")->check(CLI::Range(16, 8192))->capture_default_str();
+  cli.add_option("--height", o.height, "image height in pixels")->check(CLI::Range(16, 8192))->capture_default_str();
+  cli.add_option("--frames", o.frames, "frames to run before the picture")->check(CLI::Range(1, 100000))->capture_default_str();
+  cli.add_option("--preset", o.preset, "quality preset index (0 is the lightest)")->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", o.scene, "a scene file of content/ to build instead of the sandbox (it stands still)");
+  cli.add_flag("--textures", o.textures, "lay a contact sheet of every generated texture over the picture");
+  cli.add_option("--model-content", o.modelContent, "content folder that --model files are read from")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--model", o.models, "a template to show in a row before a close camera (repeatable)")
+      ->needs("--model-content");
+  cli.add_option("--camera", o.camera, "place the camera: X Y Z PITCH YAW")->expected(5);
+  cli.add_option("--hud", o.hud, "UI template laid over the picture")->capture_default_str();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    code = cli.exit(e);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string out = argc > 1 ? argv[1] : "preview.png";
-  const int w = argc > 2 ? std::atoi(argv[2]) : 1280, h = argc > 3 ? std::atoi(argv[3]) : 720;
-  const int frames = argc > 4 ? std::atoi(argv[4]) : 10;
+  PreviewOptions options;
+  if (int code = 0; !ParsePreviewOptions(argc, argv, options, code)) return code;
+  const std::string& out = options.out;
+  const int w = options.width, h = options.height, frames = options.frames;
   jp::OffscreenContext gl;
   std::string error;
   if (!gl.Create(w, h, error)) {
@@ -42,7 +89,13 @@ int main(int argc, char** argv) {
   jp::World world;
   world.time.SetFixedDelta(1.0f / 30);
   jp::Quality quality;
-  if (argc > 5) quality.SetQualityLevel(std::atoi(argv[5]));
+  if (options.preset) {
+    if (*options.preset >= quality.PresetCount()) {
+      std::fprintf(stderr, "--preset %d: the presets go from 0 to %d\n", *options.preset, quality.PresetCount() - 1);
+      return 2;
+    }
+    quality.SetQualityLevel(*options.preset);
+  }
   world.SetService<jp::Quality>(&quality);
   jp::Renderer renderer;
   if (!renderer.Init(w, h, &error)) {
@@ -64,17 +117,17 @@ int main(int argc, char** argv) {
   jp::RegisterAnimalTypes(registry);
   jp::RegisterTweenTypes(registry);
 #endif
-  if (const char* sceneFile = std::getenv("JP_PREVIEW_SCENE")) {
+  if (!options.scene.empty()) {
     // A scene file from content/, as built (its physics and animation stand still).
     jp::Content sceneContent(JP_SOURCE_DIR "/content", registry);
     std::vector<std::unique_ptr<jp::Object>> roots;
-    if (!sceneContent.BuildSceneFile(sceneFile, world, roots, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!sceneContent.BuildSceneFile(options.scene, world, roots, error)) std::fprintf(stderr, "%s\n", error.c_str());
     for (auto& root : roots) world.Attach(std::move(root));
   } else {
     jp::bench::BuildSandbox(world);
   }
   jp::Content content(JP_SOURCE_DIR "/content", registry);
-  if (std::getenv("JP_PREVIEW_TEXTURES")) {
+  if (options.textures) {
     // A contact sheet of every generated texture, for judging the art.
     jp::Object& canvas = world.CreateObject("Sheet");
     canvas.AddComponent<jp::RectTransform>();
@@ -103,20 +156,10 @@ int main(int argc, char** argv) {
       ++i;
     }
   }
-  if (const char* models = std::getenv("JP_PREVIEW_MODELS")) {
-    // Models in a row in front of a close camera: "dir/content|a.json,b.json".
-    std::string spec = models;
-    const auto bar = spec.find('|');
-    jp::Content modelContent(spec.substr(0, bar), registry);
-    std::string list = spec.substr(bar + 1);
+  if (!options.models.empty()) {
+    jp::Content modelContent(options.modelContent, registry);
+    const std::vector<std::string>& files = options.models;
     float x = 0;
-    std::vector<std::string> files;
-    for (std::size_t start = 0; start <= list.size();) {
-      auto comma = list.find(',', start);
-      if (comma == std::string::npos) comma = list.size();
-      files.push_back(list.substr(start, comma - start));
-      start = comma + 1;
-    }
     x = -1.6f * static_cast<float>(files.size() - 1) / 2;
     for (const auto& file : files) {
       if (auto model = modelContent.LoadTemplate(file, error)) {
@@ -131,9 +174,8 @@ int main(int argc, char** argv) {
       cam->SetEulerAngles({12, 0, 0});
     }
   }
-  if (const char* cam = std::getenv("JP_PREVIEW_CAM")) {  // "x,y,z,pitch,yaw"
-    float v[5] = {0, 0, 0, 0, 0};
-    std::sscanf(cam, "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]);
+  if (options.camera.size() == 5) {
+    const std::vector<float>& v = options.camera;
     if (jp::Camera* camera = jp::FindActiveCamera(world)) {
       jp::Object* o = &camera->GetObject();
       // A follow rig would put it back; a preview wants it still.
@@ -142,8 +184,7 @@ int main(int argc, char** argv) {
       o->SetEulerAngles({v[3], v[4], 0});
     }
   }
-  const char* hud = std::getenv("JP_PREVIEW_TEMPLATE");
-  auto tmpl = content.LoadTemplate(hud ? hud : "templates/ui/hud_sandbox.json", error);
+  auto tmpl = content.LoadTemplate(options.hud, error);
   if (tmpl) world.Instantiate(*tmpl);
   else std::fprintf(stderr, "%s\n", error.c_str());
   for (int i = 0; i < frames; ++i) {

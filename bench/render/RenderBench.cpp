@@ -16,6 +16,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -34,6 +35,18 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+// Drawing every named texture on the calling thread: what a start pays when the
+// textures are not prepared ahead.
+void BM_DrawEveryTexture(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& name : jp::TextureNames()) {
+      jp::TextureImage image;
+      jp::DrawTexture(name, image);
+      benchmark::DoNotOptimize(image.rgba.data());
+    }
+}
+BENCHMARK(BM_DrawEveryTexture)->Unit(benchmark::kMillisecond);
 
 struct Sandbox {
   explicit Sandbox(int preset) {

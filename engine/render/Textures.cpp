@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include <glm/glm.hpp>
 
@@ -72,7 +75,9 @@ struct Canvas {
 
   // Fills the shape given by a signed distance in normalised units (x, y in
   // [-1, 1], y up). Negative is inside.
-  void Fill(const std::function<float(glm::vec2)>& sdf, glm::vec4 color, float softness = 1) {
+  // A template, not a std::function: the distance is called once per pixel.
+  template <class Sdf>
+  void Fill(const Sdf& sdf, glm::vec4 color, float softness = 1) {
     const float pixel = 2.0f / static_cast<float>(std::min(w, h));
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -258,7 +263,8 @@ TextureImage SoftCircle() {
 }
 
 // --- UI ---
-TextureImage Shape(const std::function<float(glm::vec2)>& sdf, int size = 128) {
+template <class Sdf>
+TextureImage Shape(const Sdf& sdf, int size = 128) {
   Canvas c(size, size);
   c.Fill(sdf, kWhite);
   return c.ToImage();
@@ -494,9 +500,65 @@ const std::vector<std::string>& TextureNames() {
   return names;
 }
 
-bool GenerateTexture(std::string_view name, TextureImage& out) {
+namespace {
+
+// Every named texture, drawn once by a few workers that take the next name in turn.
+class PreparedTextures {
+ public:
+  PreparedTextures() : promises_(TextureNames().size()) {
+    for (std::promise<TextureImage>& p : promises_) futures_.push_back(p.get_future().share());
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 2u);
+    const unsigned workers = std::min(cores - 1, 4u);
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  const std::shared_future<TextureImage>* Find(std::string_view name) const {
+    const std::vector<std::string>& names = TextureNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return &futures_[i];
+    return nullptr;
+  }
+
+ private:
+  void Work() {
+    const std::vector<std::string>& names = TextureNames();
+    for (std::size_t i = next_++; i < names.size(); i = next_++) {
+      TextureImage image;
+      Make(names[i], image);
+      promises_[i].set_value(std::move(image));
+    }
+  }
+
+  std::vector<std::promise<TextureImage>> promises_;
+  std::vector<std::shared_future<TextureImage>> futures_;
+  std::atomic<std::size_t> next_{0};
+  std::vector<std::jthread> workers_;  // last: joined before the promises go
+};
+
+std::once_flag gPrepareOnce;
+std::atomic<const PreparedTextures*> gPrepared{nullptr};
+
+}  // namespace
+
+void PrepareTextures() {
+  std::call_once(gPrepareOnce, [] {
+    static const PreparedTextures prepared;
+    gPrepared.store(&prepared, std::memory_order_release);
+  });
+}
+
+bool DrawTexture(std::string_view name, TextureImage& out) {
   out = {};
   return Make(name, out);
+}
+
+bool GenerateTexture(std::string_view name, TextureImage& out) {
+  if (const PreparedTextures* prepared = gPrepared.load(std::memory_order_acquire))
+    if (const std::shared_future<TextureImage>* image = prepared->Find(name)) {
+      out = image->get();
+      return true;
+    }
+  return DrawTexture(name, out);
 }
 
 float TextureBorder(std::string_view name) { return name == "rounded_rect" || name == "panel" ? 0.25f : 0.0f; }

@@ -1,6 +1,8 @@
 // Textures drawn by our own code, by name: ground and plant surfaces, the guide
 // path's stripes, coin faces, effect sprites and the UI's shapes and icons.
-// CPU only; the renderer uploads what it is asked for, once.
+// CPU only; the renderer uploads what it is asked for, once. A start that will
+// render calls PrepareTextures first, so that every texture is drawn once, on
+// worker threads, while the window opens and the first scene loads.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,15 @@ struct TextureImage {
 // "icon_path", "icon_jump", "icon_attack", "icon_eat", "icon_call", "icon_run",
 // "icon_lock", "icon_star", "icon_coin", "icon_close", "icon_left", "icon_right",
 // and the pride's portraits "face_lion", "face_lioness", "face_cub", "face_elder_lion".
-// Returns false (and leaves `out` empty) for an unknown name.
+// Returns false (and leaves `out` empty) for an unknown name. After
+// PrepareTextures, a copy of the prepared image (waiting for its worker if it is
+// not drawn yet); before, drawn on the calling thread.
 bool GenerateTexture(std::string_view name, TextureImage& out);
+// Always draws, on the calling thread.
+bool DrawTexture(std::string_view name, TextureImage& out);
+// Starts drawing every named texture on worker threads; once per process, later
+// calls do nothing. The images stay until the process ends.
+void PrepareTextures();
 const std::vector<std::string>& TextureNames();
 
 // Nine-slice border of the UI shapes that stretch ("rounded_rect", "panel"),

@@ -55,7 +55,12 @@ AutoGraphicsSettings::QualityLevel AutoGraphicsSettings::DetectQualityLevel() {
   std::string gpu = info.graphicsDeviceName;
   std::transform(gpu.begin(), gpu.end(), gpu.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
-  const bool weakChip = Contains(gpu, "powervr") || Contains(gpu, "mali-400") || Contains(gpu, "adreno 3");
+  // A renderer that draws on the processor is weaker than any chip: the richest
+  // preset would take a tenth of a second a frame until the frame-rate check.
+  const bool softwareRenderer = Contains(gpu, "llvmpipe") || Contains(gpu, "softpipe") ||
+                                Contains(gpu, "swiftshader") || Contains(gpu, "software");
+  const bool weakChip = softwareRenderer || Contains(gpu, "powervr") || Contains(gpu, "mali-400") ||
+                        Contains(gpu, "adreno 3");
   const bool commonChip = Contains(gpu, "mali") || Contains(gpu, "adreno") || Contains(gpu, "tegra");
   if (memory <= 2000 || processors < 5 || weakChip) return QualityLevel::Low;
   if (memory <= 4000 || commonChip) return QualityLevel::Medium;

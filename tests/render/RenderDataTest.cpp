@@ -70,6 +70,20 @@ TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
   EXPECT_TRUE(image.rgba.empty());
 }
 
+TEST(TextureTest, PreparedTexturesAreTheDrawnOnesUnderTheirOwnNames) {
+  PrepareTextures();
+  PrepareTextures();  // a second call starts nothing more
+  for (const std::string& name : TextureNames()) {
+    TextureImage prepared, drawn;
+    ASSERT_TRUE(GenerateTexture(name, prepared)) << name;
+    ASSERT_TRUE(DrawTexture(name, drawn)) << name;
+    EXPECT_EQ(prepared.width, drawn.width) << name;
+    EXPECT_TRUE(prepared.rgba == drawn.rgba) << name;
+  }
+  TextureImage image;
+  EXPECT_FALSE(GenerateTexture("no_such_texture", image));
+}
+
 TEST(TextureTest, IconsAreShapesOnClear) {
   for (const std::string& name : TextureNames()) {
     if (name.rfind("icon_", 0) != 0 && name != "circle" && name != "hand") continue;

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"chip names are matched in lower case", {6000, 8, "PowerVR Rogue GE8320"}, Level::Low, 0, 30},
         DeviceCase{"old Mali is weak", {6000, 8, "Mali-400 MP"}, Level::Low, 0, 30},
         DeviceCase{"newer Mali is common", {6000, 8, "Mali-G78"}, Level::Medium, 2, 45},
+        // Software renderers of a desktop without a graphics chip, on a machine that is otherwise strong.
+        DeviceCase{"llvmpipe is the weakest", {32000, 16, "llvmpipe (LLVM 15.0.6, 256 bits)"}, Level::Low, 0, 30},
+        DeviceCase{"SwiftShader is the weakest", {32000, 16, "Google SwiftShader"}, Level::Low, 0, 30},
+        DeviceCase{"a software rasterizer is the weakest", {32000, 16, "Software Rasterizer"}, Level::Low, 0, 30},
         DeviceCase{"Tegra is common", {6000, 8, "NVIDIA Tegra X1"}, Level::Medium, 2, 45},
         DeviceCase{"four processors are too few", {6000, 4, "Unlisted GPU"}, Level::Low, 0, 30},
         DeviceCase{"five processors are enough", {6000, 5, "Unlisted GPU"}, Level::High, 5, 60},
