@@ -6,6 +6,9 @@
 #include "game/missions/Coins.h"
 #include "game/missions/Collectable.h"
 #include "game/missions/FoodHuntManager.h"
+#include "game/missions/HideTheCub.h"
+#include "game/missions/LeapManager.h"
+#include "game/missions/WaterColission.h"
 #include "game/missions/LevelGoal.h"
 #include "game/missions/Markers.h"
 #include "game/missions/ThornBush.h"
@@ -32,6 +35,19 @@ auto OptionalText(std::optional<std::string> C::*member) {
 
 void RegisterMissionTypes(ComponentRegistry& registry) {
   registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
+  registry.Add<HideTheCub>("HideTheCub")
+      .Op("ShowPromptMessage", &HideTheCub::ShowPromptMessage)
+      .Op("RewardPanel", &HideTheCub::RewardPanel)
+      .Op("LionKingCall", &HideTheCub::LionKingCall)
+      .Op("HideGamePlayButtons", &HideTheCub::HideGamePlayButtons);
+  registry.Add<LeapManager>("LeapManager")
+      .Field("PromptMessages", &LeapManager::PromptMessages)
+      .Op("ShowPromptMessage", &LeapManager::ShowPromptMessage)
+      .Op("RewardPanel", &LeapManager::RewardPanel)
+      .Op("CutScene", &LeapManager::CutScene)
+      .Op("HideGamePlay", &LeapManager::HideGamePlay)
+      .Op("UnHideGamePlay", &LeapManager::UnHideGamePlay);
+  registry.Add<WaterColission>("WaterColission");
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);
   auto collectables = registry.Add<CollectableController>("CollectableController")

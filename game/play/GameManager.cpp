@@ -100,7 +100,10 @@ void GameManager::OnCreate() {
   if (ui)
     if (Text* description = Require(ui->LevelDescriptionText, *ui, "LevelDescriptionText"))
       description->SetText(level->LevelDescription);
-  cutSceneManager = world.FindFirst<CutScenes>();
+  // A level that brings its own cut scenes uses its own switcher before the scene's.
+  Object* content = CurrentInstantiatedLevel.Get();
+  CutScenes* own = content ? content->GetComponentInChildren<CutScenes>() : nullptr;
+  cutSceneManager = own ? own : world.FindFirst<CutScenes>();
   if (!level->IsCutSceneEnableAtStartUp) {
     if (ui) SetActive(ui->LevelDescriptionPanel, true, *ui, "LevelDescriptionPanel");
   } else if (cutSceneManager) {

@@ -87,9 +87,6 @@ def hud():
         round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-160, 190), 190, LEAF, caption="JUMP"),
         round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-390, 150), 150, RED, caption="ATTACK"),
         round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-140, 420), 150, ORANGE, caption="EAT"),
-        # Shown and bound by the hide-the-cub mission, whose click calls the lion king.
-        round_button("CallButton", None, "icon_call", (1, 0), (-590, 150), 150, AMBER, active=False, caption="CALL",
-                     send=lambda cmd: []),
         round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-370, 380), 130, DEEP, caption="RUN"),
         round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-370, 380), 130, AMBER, active=False,
                      caption="WALK"),
@@ -454,9 +451,19 @@ def racers():
                               for name, i in RACERS])
 
 
+def call_button():
+    """Shown by the hide-the-cub mission with its task reward panel and bound by it to the call of the
+    lion king. It sits outside the gameplay panel, which that reward panel hides, and goes once pressed."""
+    b = round_button("CallButton", None, "icon_call", (1, 0), (-590, 150), 150, AMBER, active=False, caption="CALL",
+                     send=lambda cmd: [{"target": "Canvas/CallButton", "component": "ObjectSwitch", "op": "SetActive",
+                                        "arg": False}])
+    b["components"].append({"type": "ObjectSwitch"})
+    return b
+
+
 def canvas():
     return obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
-               [hud()] + panels())
+               [hud(), call_button()] + panels())
 
 
 def ui_manager():
@@ -477,7 +484,7 @@ def ui_manager():
                      "PathOnButton": G + "/PathOnButton", "PathOffButton": G + "/PathOffButton",
                      "PathAdButton": G + "/PathAdButton", "JumpButton": G + "/JumpButton",
                      "AttackButton": G + "/AttackButton", "EatButton": G + "/EatButton",
-                     "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": G + "/CallButton",
+                     "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": C + "/CallButton",
                      "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter/Text",
                      "levelCounterText": G + "/LevelCounter/Text", "healthBar": G + "/HealthBar"},
         "levelPaused": {"PausedPanel": C + "/PausedPanel"},

@@ -107,5 +107,70 @@ TEST_F(ScenarioTest, MenuLevelRestartSettingsHomeAndBack) {
   EXPECT_TRUE(Active(dump, "Canvas/LevelDescriptionPanel"));
 }
 
+// The story's last two levels, played through from the description panel (after
+// the hide-the-cub level's opening cut scene) with the levels before them open.
+class StoryLevelTest : public ScenarioTest {
+ protected:
+  nlohmann::json Play(const std::string& script, int level) {
+    AppOptions o;
+    o.startScene = 2;
+    o.level = level;
+    o.character = 0;
+    o.prefs = {{"TutorialCompleted", "int", "1"}, {"TotalCompletedLevels", "int", std::to_string(level)}};
+    return Run(script, o);
+  }
+  // The gameplay scene lists the level records that exist from level 0 on
+  // without a gap, so a level is in the build once all before it are.
+  static bool InBuild(int level) {
+    for (int i = 0; i <= level; ++i)
+      if (!std::filesystem::exists(SourceDir() / "content" / "data" / "levels" / ("level" + std::to_string(i) + ".json")))
+        return false;
+    return true;
+  }
+  static bool Logged(const nlohmann::json& dump, const std::string& line) {
+    const auto& log = dump["log"];
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+};
+
+TEST_F(StoryLevelTest, HideTheCubCallsTheLionKingWhoChasesTheHyenaOff) {
+  if (!InBuild(5)) GTEST_SKIP() << "the levels before level 5 are not in the build yet";
+  const nlohmann::json dump = Play("level5_hide_the_cub.txt", 5);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel"));
+  EXPECT_FALSE(Active(dump, "Canvas/LeaderBoardLevelCompletePanel"));
+  for (const char* line : {"Current level start : 5", "01", "Race finished", "levelcomplete cutsceene"})
+    EXPECT_TRUE(Logged(dump, line)) << line;
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 6);
+  EXPECT_EQ(dump["statics"]["CurrentLevel"], 6);
+  EXPECT_FALSE(Active(dump, "Canvas/LevelCompletePanel/Card/StoryComplete"));
+  EXPECT_EQ(dump["timeScale"], 1.0);
+}
+
+TEST_F(StoryLevelTest, TheLeapCrossesStreamsAndARockToTheLastCompleteScreen) {
+  if (!InBuild(6)) GTEST_SKIP() << "the levels before level 6 are not in the build yet";
+  const nlohmann::json dump = Play("level6_leap.txt", 6);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel"));
+  EXPECT_FALSE(Active(dump, "Canvas/LevelFailedPanel"));
+  for (const char* line : {"Current level start : 6", "ShowAdReward", "Goal reached", "Race finished"})
+    EXPECT_TRUE(Logged(dump, line)) << line;
+  // The story's end: every level stays open and play wraps to the first level.
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 6);
+  EXPECT_EQ(dump["statics"]["CurrentLevel"], 0);
+  EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel/Card/StoryComplete"));
+}
+
+TEST_F(StoryLevelTest, AMissedJumpFallsIntoTheWaterAndFailsTheLeap) {
+  if (!InBuild(6)) GTEST_SKIP() << "the levels before level 6 are not in the build yet";
+  const nlohmann::json dump = Play("level6_missed_jump.txt", 6);
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_TRUE(Active(dump, "Canvas/LevelFailedPanel"));
+  EXPECT_FALSE(Active(dump, "Canvas/LevelCompletePanel"));
+  EXPECT_FALSE(Logged(dump, "Goal reached"));
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 6);  // progress unchanged
+  EXPECT_EQ(dump["statics"]["CurrentLevel"], 6);
+}
+
 }  // namespace
 }  // namespace jp
