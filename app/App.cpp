@@ -1,12 +1,15 @@
 // The game application.
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/TextFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Text.h"
@@ -25,12 +28,15 @@ App::~App() { PlayerPrefsManager::UseStore(nullptr); }
 bool App::Init() {
   if (!options_.logFile.empty()) {
     logFile_.open(options_.logFile, std::ios::out | std::ios::trunc);
-    if (!logFile_) std::cerr << "jungle-pride: cannot write the log file " << options_.logFile << "\n";
+    if (!logFile_) LogFileFailed();
   }
   world_.log.SetSink([this](const LogLine& line) {
     const char* prefix = line.level == LogLevel::Warning ? "warning: " : "";
     if (!options_.quiet) std::cout << prefix << line.text << "\n" << std::flush;
-    if (logFile_) logFile_ << prefix << line.text << "\n" << std::flush;
+    if (logFile_.is_open() && !logFileFailed_) {
+      logFile_ << prefix << line.text << "\n" << std::flush;
+      if (!logFile_) LogFileFailed();
+    }
   });
 
   // The types first: a script's taps are checked against the dispatchers' command tables.
@@ -79,8 +85,6 @@ bool App::Init() {
                               storeFile_.empty() ? std::filesystem::path() : storeFile_.parent_path() / "links.json",
                               world_.log);
   world_.SetService<LinkSettings>(&links_);
-  // Fold the store's write-ahead log in at scene loads, never in the middle of play.
-  world_.SubscribeSceneLoaded([this](Scene&, LoadMode) { store_->Checkpoint(); });
 
   if (options_.startScene >= content_->SceneCount()) {
     std::cerr << "jungle-pride: --start-scene " << options_.startScene << ": the build list has "
@@ -96,12 +100,23 @@ bool App::Init() {
   return true;
 }
 
+// Once: the run goes on, and ends with a non-zero exit code.
+void App::LogFileFailed() {
+  logFileFailed_ = true;
+  std::cerr << "jungle-pride: --log-file " << options_.logFile << ": cannot write it: " << std::strerror(errno)
+            << "\n";
+  exitCode_ = 1;
+}
+
 bool App::ApplyPrefs() {
+  // All of them or none: a start cut short must not leave half a setup behind.
+  SettingsStore::Transaction all = store_->Begin();
   for (const PrefSetting& p : options_.prefs) {
     if (p.kind == "int") store_->SetInt(p.key, std::stoi(p.value));
     else if (p.kind == "float") store_->SetFloat(p.key, std::stof(p.value));
     else store_->SetString(p.key, p.value);
   }
+  if (!all.Commit()) world_.log.Warning("the --set-pref values could not be stored");
   return true;
 }
 
@@ -322,10 +337,14 @@ int App::Shutdown() {
   const int sceneIndex = active ? active->BuildIndex() : -1;
   world_.Quit();
   if (!options_.dumpState.empty()) WriteDump(sceneIndex, objects);
+  if (logFile_.is_open() && !logFileFailed_) {
+    logFile_.close();
+    if (logFile_.fail()) LogFileFailed();
+  }
   return exitCode_;
 }
 
-void App::WriteDump(int sceneIndex, const nlohmann::json& objects) const {
+void App::WriteDump(int sceneIndex, const nlohmann::json& objects) {
   nlohmann::json dump;
   dump["scene"] = sceneIndex;
   dump["frame"] = world_.time.FrameCount();
@@ -349,12 +368,13 @@ void App::WriteDump(int sceneIndex, const nlohmann::json& objects) const {
   nlohmann::json log = nlohmann::json::array();
   for (const LogLine& line : world_.log.Lines()) log.push_back(line.text);
   dump["log"] = log;
-  std::ofstream out(options_.dumpState, std::ios::out | std::ios::trunc);
-  if (!out) {
-    std::cerr << "jungle-pride: cannot write " << options_.dumpState << "\n";
-    return;
+  // Store keys and values, object names and log lines are any bytes; bytes that are not
+  // UTF-8 come out as U+FFFD rather than losing the whole dump.
+  const std::string text = dump.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (const std::string why = WriteWholeFile(options_.dumpState, text); !why.empty()) {
+    std::cerr << "jungle-pride: --dump-state " << options_.dumpState << ": " << why << "\n";
+    exitCode_ = 1;
   }
-  out << dump.dump(1) << "\n";
 }
 
 }  // namespace jp

@@ -62,7 +62,8 @@ class App {
  private:
   bool ApplyPrefs();
   bool LimitReached() const;
-  void WriteDump(int sceneIndex, const nlohmann::json& objects) const;
+  void WriteDump(int sceneIndex, const nlohmann::json& objects);
+  void LogFileFailed();
 
   AppOptions options_;
   // Declared before the engine, so that they outlive the world's objects.
@@ -73,6 +74,7 @@ class App {
   LinkSettings links_;
   std::ofstream logFile_;
   std::unique_ptr<Autoplay> autoplay_;  // --autoplay; it listens to the world's scene loads
+  bool logFileFailed_ = false;  // reported once; nothing more is written to it
   Engine engine_;
   World& world_ = engine_.world;
   std::vector<TextReader> textReaders_;

@@ -91,13 +91,16 @@ std::string ParseLine(std::string_view line, ScriptCommand& c) {
   if (verb == "wait" || verb == "wait-real") {
     c.kind = verb == "wait" ? K::Wait : K::WaitReal;
     if (auto e = count(1, verb == "wait" ? "wait SECONDS" : "wait-real SECONDS"); !e.empty()) return e;
-    if (!Number(w[1], c.seconds) || c.seconds < 0) return "seconds must be a number of 0 or more, not " + Quoted(w[1]);
+    if (!Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > InputScript::kMaxWaitSeconds)
+      return "seconds must be a number from 0 to " + std::to_string(static_cast<long long>(InputScript::kMaxWaitSeconds)) +
+             ", not " + Quoted(w[1]);
     return {};
   }
   if (verb == "frames") {
     c.kind = K::Frames;
     if (auto e = count(1, "frames N"); !e.empty()) return e;
-    if (!Number(w[1], c.frames) || c.frames < 0) return "frames must be a whole number of 0 or more, not " + Quoted(w[1]);
+    if (!Number(w[1], c.frames) || c.frames < 0 || c.frames > InputScript::kMaxFrames)
+      return "frames must be a whole number from 0 to " + std::to_string(InputScript::kMaxFrames) + ", not " + Quoted(w[1]);
     return {};
   }
   if (verb == "tap-command" || verb == "tap-object") {

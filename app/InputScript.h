@@ -77,6 +77,10 @@ class InputScript {
   // kStalledWaitSeconds of real time: nothing in a script could end it.
   Status BeforeFrame(World& world, const Emit& emit, std::string& error);
   static constexpr double kStalledWaitSeconds = 30;
+  // The longest wait a line may ask for: about 190 days of frames at 60 a second, and
+  // 115 days of seconds; no count from a file may overflow the frame counter.
+  static constexpr long long kMaxFrames = 1'000'000'000;
+  static constexpr double kMaxWaitSeconds = 10'000'000;
 
   const std::vector<ScriptCommand>& Commands() const { return commands_; }
   // How tap-object finds a 3D object on the screen (the app points it at the

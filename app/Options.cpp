@@ -62,7 +62,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
   std::vector<std::string> prefs;
   int level = 0, character = 0;
   cli.add_flag("--headless", o.headless, "run without a window (fixed frame time, ends after --frames/--seconds)");
-  cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: $XDG_DATA_HOME/jungle-pride)");
+  auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "folder of the settings store (default: $XDG_DATA_HOME/jungle-pride)");
   cli.add_option("--content-dir", o.contentDir, "folder of the game's content (scenes, templates, data)");
   cli.add_option("--font-dir", o.fontDir, "folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf (default: the system's fonts)");
   cli.add_option("--fixed-dt", o.fixedDt, "fixed frame time in seconds")->check(CLI::Range(0.0001f, 0.1f));
@@ -110,6 +110,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& messa
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
     message = e.what();
+    return std::nullopt;
+  }
+  // An empty folder would quietly mean the player's real store.
+  if (dataDirOpt->count() > 0 && o.dataDir.empty()) {
+    message = "--data-dir: the folder name is empty (leave the option out to use the default store)";
     return std::nullopt;
   }
   if (*levelOpt) o.level = level;

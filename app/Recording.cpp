@@ -2,6 +2,7 @@
 #include "engine/core/TextFile.h"
 #include "app/Recording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -12,6 +13,14 @@ namespace jp {
 namespace {
 
 constexpr const char* kMagic = "jungle-pride input recording 1";
+
+// Bounds on what a recording may say, so that no number in a file can overflow the clock
+// or size a buffer: about 190 days of frames at 60 a second; instants up to the end of
+// year 9999; a zone at most a day from UTC; frame times up to a minute.
+constexpr long long kMaxFrames = 1'000'000'000;
+constexpr std::int64_t kMaxClockTicks = 3'155'378'975'999'999'999;
+constexpr std::int64_t kMaxZoneOffsetTicks = 24LL * 3600 * Clock::kTicksPerSecond;
+constexpr float kMaxFrameSeconds = 60;
 
 std::string FloatText(float v) {
   char buffer[32];
@@ -110,14 +119,16 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std
       RecordingHeader& h = replay.header_;
       bool ok = true;
       if (word == "seed") ok = Number(rest, h.seed);
-      else if (word == "fixed-dt") ok = Number(rest, h.fixedDelta) && h.fixedDelta >= 0;
+      else if (word == "fixed-dt") ok = Number(rest, h.fixedDelta) && h.fixedDelta >= 0 && h.fixedDelta <= 0.1f;
       else if (word == "start-scene") ok = Number(rest, h.startScene) && h.startScene >= 0;
       else if (word == "level") ok = Number(rest, h.level.emplace()) && *h.level >= 0;
       else if (word == "character") ok = Number(rest, h.character.emplace()) && *h.character >= 0;
       else if (word == "set-pref") h.prefs.emplace_back(rest);
       else if (word == "clock") {
         const auto [start, offset] = Split(rest);
-        ok = Number(start, h.clockStart.emplace()) && Number(offset, h.clockOffset);
+        ok = Number(start, h.clockStart.emplace()) && Number(offset, h.clockOffset) && *h.clockStart >= 0 &&
+             *h.clockStart <= kMaxClockTicks && h.clockOffset >= -kMaxZoneOffsetTicks &&
+             h.clockOffset <= kMaxZoneOffsetTicks;
       } else if (word == "offline") {
         ok = rest == "0" || rest == "1";
         h.offline = rest == "1";
@@ -130,22 +141,26 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std
       continue;
     }
     if (word == "end") {
-      if (!Number(rest, replay.frames_) || replay.frames_ < lastFrame)
-        return fail("\"end\" needs the frame count, at least the last event's frame");
+      if (!Number(rest, replay.frames_) || replay.frames_ < lastFrame || replay.frames_ > kMaxFrames)
+        return fail("\"end\" needs the frame count, at least the last event's frame and at most " +
+                    std::to_string(kMaxFrames));
       ended = true;
       continue;
     }
     long long frame = 0;
-    if (!Number(word, frame) || frame < 0) return fail("expected a frame number, not \"" + std::string(word) + "\"");
+    if (!Number(word, frame) || frame < 0 || frame > kMaxFrames)
+      return fail("expected a frame number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + std::string(word) + "\"");
     if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
     lastFrame = frame;
     const auto [kind, value] = Split(rest);
     if (kind == "delta") {
       float delta = 0;
       if (replay.header_.fixedDelta > 0) return fail("frame times are only listed without a fixed delta");
-      if (!Number(value, delta) || delta < 0) return fail("bad frame time \"" + std::string(value) + "\"");
-      if (replay.deltas_.size() <= static_cast<std::size_t>(frame)) replay.deltas_.resize(frame + 1, 0.0f);
-      replay.deltas_[frame] = delta;
+      if (!Number(value, delta) || delta < 0 || delta > kMaxFrameSeconds)
+        return fail("bad frame time \"" + std::string(value) + "\" (seconds, from 0 to " +
+                    std::to_string(static_cast<int>(kMaxFrameSeconds)) + ")");
+      if (!replay.deltas_.empty() && replay.deltas_.back().first == frame) return fail("a second time for frame " + std::to_string(frame));
+      replay.deltas_.emplace_back(frame, delta);
       continue;
     }
     std::string why;
@@ -170,8 +185,9 @@ bool InputReplay::BeforeFrame(World& world) {
 
 float InputReplay::Delta(long long frame) const {
   if (header_.fixedDelta > 0) return header_.fixedDelta;
-  if (frame >= 0 && static_cast<std::size_t>(frame) < deltas_.size()) return deltas_[frame];
-  return 0;
+  const auto it = std::lower_bound(deltas_.begin(), deltas_.end(), frame,
+                                   [](const std::pair<long long, float>& d, long long f) { return d.first < f; });
+  return it != deltas_.end() && it->first == frame ? it->second : 0;
 }
 
 bool InputSession::Load(const Options& options, std::string& error) {

@@ -86,7 +86,7 @@ class InputReplay {
   };
   RecordingHeader header_;
   std::vector<Entry> events_;  // in frame order, as recorded
-  std::vector<float> deltas_;  // by frame; empty with a fixed delta
+  std::vector<std::pair<long long, float>> deltas_;  // (frame, seconds) in frame order; empty with a fixed delta
   long long frames_ = 0;
   std::size_t next_ = 0;
 };

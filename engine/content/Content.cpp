@@ -48,6 +48,17 @@ class FileTemplate : public ObjectTemplate {
   PropJitter jitter_;
 };
 
+// A field reader that meets a value the JSON library cannot convert fails like any other
+// content error: with the file and the field.
+template <class F>
+auto ReadAsLoadError(F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const nlohmann::json::exception& e) {
+    throw LoadError(e.what());
+  }
+}
+
 void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const char* what) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
@@ -56,6 +67,22 @@ void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allow
 }
 
 }  // namespace
+
+nlohmann::json ParseContentJson(const std::string& text) {
+  // Building objects recurses once per level, so a file nested without end would take
+  // the stack with it; no hand-made file comes near this.
+  const auto bounded = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxContentDepth)
+      throw LoadError("nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text, bounded);
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers out of range (1e999) too.
+    throw LoadError(std::string("not valid JSON: ") + e.what());
+  }
+}
 
 Content::Content(std::filesystem::path root, const ComponentRegistry& registry)
     : root_(std::move(root)), registry_(registry) {}
@@ -72,11 +99,7 @@ nlohmann::json Content::ReadJson(const std::string& file) const {
   const std::filesystem::path path = Resolve(file);
   const std::optional<std::string> text = ReadTextFile(path);
   if (!text) throw LoadError("cannot open " + path.string());
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(std::string("not valid JSON: ") + e.what());
-  }
+  return ParseContentJson(*text);
 }
 
 bool Content::LoadBuildList(std::string& error) {
@@ -288,7 +311,7 @@ void Content::ReadFields(Component& component, const ComponentTypeInfo& type, co
     ctx.fieldPath = fieldPrefix + "." + it.key();
     const FieldInfo* f = type.FindField(it.key());
     if (!f) throw LoadError(type.name + " has no field " + it.key());
-    f->read(component, it.value(), ctx);
+    ReadAsLoadError([&] { f->read(component, it.value(), ctx); });
   }
 }
 
@@ -369,7 +392,7 @@ std::shared_ptr<const void> Content::LoadInlineAsset(const nlohmann::json& j, st
     throw LoadError("expected an asset of type " + (wanted ? wanted->name : std::string(type.name())) + ", found " +
                     info->name);
   static const nlohmann::json kEmpty = nlohmann::json::object();
-  return info->load(j.contains("fields") ? j["fields"] : kEmpty, ctx);
+  return ReadAsLoadError([&] { return info->load(j.contains("fields") ? j["fields"] : kEmpty, ctx); });
 }
 
 std::shared_ptr<const void> Content::LoadAssetOf(const std::string& file, std::type_index type, std::string& error) {

@@ -82,6 +82,12 @@ class Content : public SceneSource {
   std::vector<std::string> loadingTemplates_;  // guards against a template that contains itself
 };
 
+// How deep JSON of the content may nest (objects and lists together).
+inline constexpr int kMaxContentDepth = 256;
+// Parses a content file's text. Throws LoadError for anything the JSON library refuses
+// (syntax, numbers out of range) and for nesting deeper than kMaxContentDepth.
+nlohmann::json ParseContentJson(const std::string& text);
+
 // Formats "<kind> <file>, object <path>, field <field>: <reason>", leaving out empty parts.
 std::string LoadMessage(const std::string& kind, const std::string& file, const std::string& objectPath,
                         const std::string& fieldPath, const std::string& reason);

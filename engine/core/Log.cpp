@@ -26,6 +26,7 @@ void Log::Clear() {
 void Log::Add(LogLevel level, std::string text) {
   lines_.push_back({level, std::move(text)});
   if (sink_) sink_(lines_.back());
+  if (lines_.size() > kKeptLines) lines_.pop_front();
 }
 
 }  // namespace jp

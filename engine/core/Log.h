@@ -1,9 +1,13 @@
-// The debug log: every line the game writes, in order.
+// The debug log: the lines the game writes, in order.
 //
-// The app prints lines as they come and dumps them with the state; tests read
-// Lines() to assert the exact lines a behaviour wrote.
+// Every line goes to the sink as it comes (the app prints it and writes the log
+// file); memory keeps only the last kKeptLines of them, for the state dump and
+// for tests, which read Lines() to assert the exact lines a behaviour wrote. A
+// long session must not grow without end.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,7 +33,10 @@ class Log {
   // faults that would otherwise repeat every frame (a missing scene reference).
   void WarningOnce(const std::string& key, std::string text);
 
-  const std::vector<LogLine>& Lines() const { return lines_; }
+  static constexpr std::size_t kKeptLines = 2000;
+
+  // The last kKeptLines lines at most, oldest first.
+  const std::deque<LogLine>& Lines() const { return lines_; }
   // Texts only, in order; handy in test assertions.
   std::vector<std::string> Texts() const;
   void Clear();
@@ -39,7 +46,7 @@ class Log {
  private:
   void Add(LogLevel level, std::string text);
 
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
   std::unordered_set<std::string> warnedOnce_;
   Sink sink_;
 };

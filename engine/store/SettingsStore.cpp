@@ -5,10 +5,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/store/StoreFile.h"
 
@@ -109,6 +114,77 @@ bool StringAt(sqlite3_stmt* stmt, int base, std::string& out) {
   return true;
 }
 
+// Folds the write-ahead log into the file on a thread of its own, through a second
+// connection, so that the disk syncs this costs never hold up a frame. Commits themselves
+// are not synced (see OpenChecked), so this is also what bounds what a power cut can take:
+// the log is synced a short quiet moment after writes stop, and during a long burst of
+// writes at least every kLongestUnsynced.
+class Checkpointer {
+ public:
+  static constexpr auto kQuiet = std::chrono::milliseconds(500);
+  static constexpr auto kLongestUnsynced = std::chrono::seconds(3);
+
+  explicit Checkpointer(store_detail::Connection db) : db_(std::move(db)), thread_([this] { Run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // After a commit, on the store's thread: a counter only, no lock and no allocation.
+  void Committed() { commits_.fetch_add(1, std::memory_order_release); }
+  // The checkpoints that failed since the last call, with the last reason.
+  bool TakeFailure(std::string& why) {
+    std::lock_guard lock(mutex_);
+    if (failure_.empty()) return false;
+    why.swap(failure_);
+    failure_.clear();
+    return true;
+  }
+
+ private:
+  void Run() {
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t synced = 0, seen = 0;
+    Clock::time_point lastChange{}, firstUnsynced{};
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, std::chrono::milliseconds(100));
+      if (stop_) break;
+      const std::uint64_t now = commits_.load(std::memory_order_acquire);
+      const Clock::time_point t = Clock::now();
+      if (now != seen) {
+        if (seen == synced) firstUnsynced = t;
+        seen = now;
+        lastChange = t;
+      }
+      if (seen == synced || (t - lastChange < kQuiet && t - firstUnsynced < kLongestUnsynced)) continue;
+      lock.unlock();
+      const int rc = sqlite3_wal_checkpoint_v2(db_.Get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      std::string why = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_.Get());
+      lock.lock();
+      if (rc == SQLITE_OK) {
+        synced = seen;
+      } else {
+        failure_ = std::move(why);  // tried again at the next tick
+      }
+    }
+  }
+
+  store_detail::Connection db_;
+  std::atomic<std::uint64_t> commits_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::string failure_;
+  std::thread thread_;  // last: starts once everything above is ready
+};
+
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -144,6 +220,17 @@ struct SettingsStore::Impl {
 
   bool writeFailureReported = false;  // one warning per run of failed writes, not one per write
   std::string lastError;              // SQLite's message for the last failed step
+
+  // Null for memory stores and for a file opened for this connection alone.
+  std::unique_ptr<Checkpointer> checkpointer;
+
+  // A write reached the file (for a transaction: the outermost one committed).
+  void Committed() {
+    if (!checkpointer) return;
+    checkpointer->Committed();
+    std::string why;
+    if (checkpointer->TakeFailure(why)) Warn("could not fold its log into the file (" + why + "); trying again");
+  }
 
   // Takes a Ready connection; null (with why set) if the statements cannot be prepared.
   static std::unique_ptr<Impl> Make(store_detail::Connection connection, const fs::path& file,
@@ -219,6 +306,7 @@ struct SettingsStore::Impl {
       writeFailureReported = false;
       if (!changed) return;
       if (levels.empty()) {
+        Committed();
         Notify(key);
       } else {
         pending.emplace_back(key);
@@ -283,6 +371,7 @@ struct SettingsStore::Impl {
     if (!levels.empty()) return keep;
 
     if (!sqlite3_get_autocommit(db)) StepOnce(rollback.Get());  // nothing of ours is open now
+    if (keep) Committed();
     std::vector<std::string> keys;
     keys.swap(pending);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -357,7 +446,18 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, War
     if (ec)
       return inMemory("cannot create folder " + file.parent_path().string() + ": " + ec.message());
   }
-  store_detail::OpenOutcome outcome = store_detail::OpenChecked(file);
+  using store_detail::Sharing;
+  Sharing sharing = Sharing::Shared;
+  store_detail::OpenOutcome outcome = store_detail::OpenChecked(file, sharing);
+  if (outcome.status == Status::Unusable && (outcome.code == SQLITE_FULL || outcome.code == SQLITE_IOERR)) {
+    // Most likely a full disk, with no room for the shared-memory side file. The progress
+    // in the file is still readable, and writes get in again as space comes back.
+    sharing = Sharing::ThisConnectionOnly;
+    store_detail::OpenOutcome alone = store_detail::OpenChecked(file, sharing);
+    if (alone.status == Status::Ready && warn)
+      warn("settings store " + name + ": " + outcome.reason + "; opened it for this process alone");
+    if (alone.status != Status::Unusable) outcome = std::move(alone);
+  }
   if (outcome.status == Status::Unreadable) {
     fs::path kept = store_detail::MoveAside(file, ec);
     if (kept.empty()) {
@@ -368,13 +468,18 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, War
       warn("settings store " + name + " is unreadable (" + outcome.reason + "); kept it as " +
            kept.string() + " and started with defaults");
     }
-    outcome = store_detail::OpenChecked(file);
+    outcome = store_detail::OpenChecked(file, sharing);
   }
   if (outcome.status != Status::Ready) return inMemory(outcome.reason);
 
   std::string why;
   auto impl = Impl::Make(std::move(outcome.db), file, warn, why);
   if (!impl) return inMemory(why);
+  if (sharing == Sharing::Shared) {
+    store_detail::Connection helper = store_detail::OpenForCheckpoints(file);
+    // Without one, Checkpoint() at scene loads is all the folding there is.
+    if (helper.Get()) impl->checkpointer = std::make_unique<Checkpointer>(std::move(helper));
+  }
   return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 

@@ -2,8 +2,12 @@
 // file. This header is all other modules see; SQLite stays behind it.
 //
 // Contract in short:
-//  - A write (Set*, DeleteKey) is committed and on disk before it returns, unless it runs
+//  - A write (Set*, DeleteKey) is committed to the file before it returns, unless it runs
 //    inside an open Transaction, in which case it lands with that transaction's Commit().
+//    Committed means handed to the operating system, not synced: no write waits for the
+//    disk. A crash of the game loses nothing committed; a power cut may lose the last
+//    moments of writes (a helper thread syncs them shortly after writing stops, see
+//    Checkpoint), but never a part of one write or transaction.
 //  - Nothing here throws or aborts. Failures are reported through the WarningSink given at
 //    open and leave the store as it was before the failed write.
 //  - Single-threaded: use one store from one thread (the engine's main thread).
@@ -38,10 +42,13 @@ class SettingsStore {
   using Observer = std::function<void(std::string_view key)>;
 
   // Opens (creating it and its folders if needed) the store in file.
-  // Never fails and never returns null: a file that is not a readable store is renamed to
-  // "<file>.corrupt-<UTC time>" (kept, never deleted) and the store starts empty; if the
-  // file cannot be used at all (folder not writable, path is a folder, ...) the store
-  // lives in memory for this session. Both cases are reported through warn.
+  // Never fails and never returns null: a file that is not a readable store (damaged, or
+  // holding anything but the store's one table) is renamed to "<file>.corrupt-<UTC time>"
+  // (kept, never deleted) and the store starts empty; if the file cannot be used at all
+  // (folder not writable, path is a folder, locked by another process, ...) the store
+  // lives in memory for this session. Both cases are reported through warn. A full disk
+  // does not keep the progress from being read: the file is then opened for this process
+  // alone, writes fail (reported) until space comes back, and go in again from then on.
   static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& file,
                                                  WarningSink warn);
   // A store that lives in memory only; tests and fallbacks.
@@ -95,8 +102,11 @@ class SettingsStore {
   };
   [[nodiscard]] Transaction Begin();
 
-  // Folds the write-ahead log into the file. Writes never do this on their own, because it
-  // costs a burst of disk work: the engine calls it at scene loads, never mid-play.
+  // Folds the write-ahead log into the file now, on this thread, and empties the log. It
+  // syncs the disk, so it is not for mid-play: a helper thread of the store does the same
+  // by itself half a second after writes stop (at least every 3 s while they go on). A
+  // file opened for this process alone (on a full disk) has no helper and folds only here
+  // and at close.
   void Checkpoint();
 
   // Observers run after a write of a key has committed (for a transaction: after the

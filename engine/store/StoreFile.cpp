@@ -92,6 +92,9 @@ OpenOutcome Fail(Status status, std::string reason) {
 OpenOutcome Fail(sqlite3* db, int rc, std::string_view doing) {
   std::string reason(doing);
   reason += ": ";
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    return Fail(Status::Unusable, reason + "it is locked by another process (is the game already running?)");
+  }
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   // For file-level failures the system's own words say what to fix ("Is a directory").
   int primary = rc & 0xff;
@@ -102,15 +105,17 @@ OpenOutcome Fail(sqlite3* db, int rc, std::string_view doing) {
     reason += ": ";
     reason += std::strerror(err);
   }
-  return Fail(Classify(rc), std::move(reason));
+  OpenOutcome out = Fail(Classify(rc), std::move(reason));
+  out.code = primary;
+  return out;
 }
 
-// Read-only look at the file. Returns Ready if it is empty or holds our table.
+// Read-only look at the file. Returns Ready if it is empty or holds our table and nothing
+// else: a trigger or a view that some other program put there would run, or stand in, on
+// every read and write, so such a file is kept aside like a damaged one.
 OpenOutcome Inspect(sqlite3* db) {
-  Rows tables = Query(db,
-                      "SELECT name FROM sqlite_schema WHERE type = 'table'"
-                      " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-  if (tables.rc != SQLITE_OK) return Fail(db, tables.rc, "reading its table list");
+  Rows schema = Query(db, "SELECT type, name FROM sqlite_schema");
+  if (schema.rc != SQLITE_OK) return Fail(db, schema.rc, "reading its table list");
 
   Rows check = Query(db, "PRAGMA quick_check");
   if (check.rc != SQLITE_OK) return Fail(db, check.rc, "checking it");
@@ -120,10 +125,15 @@ OpenOutcome Inspect(sqlite3* db) {
   }
 
   bool hasPrefs = false;
-  for (const auto& row : tables.rows) hasPrefs = hasPrefs || row[0] == "prefs";
+  for (const auto& row : schema.rows) {
+    if (row[0] == "table" && row[1] == "prefs") {
+      hasPrefs = true;
+      continue;
+    }
+    // A database with other things in it than ours is some other program's file.
+    return Fail(Status::Unreadable, "it holds a " + row[0] + " \"" + row[1] + "\" that is not ours");
+  }
   if (!hasPrefs) {
-    // A database with other tables but not ours is some other program's file.
-    if (!tables.rows.empty()) return Fail(Status::Unreadable, "it has no prefs table");
     OpenOutcome ready;
     ready.status = Status::Ready;
     return ready;
@@ -173,7 +183,7 @@ Connection& Connection::operator=(Connection&& o) noexcept {
 
 Connection::~Connection() { sqlite3_close(db_); }
 
-OpenOutcome OpenChecked(const fs::path& file) {
+OpenOutcome OpenChecked(const fs::path& file, Sharing sharing) {
   sqlite3* raw = nullptr;
   const std::u8string name = file.u8string();
   int rc = sqlite3_open_v2(
@@ -193,6 +203,12 @@ OpenOutcome OpenChecked(const fs::path& file) {
   // Until the file has passed inspection, closing must not fold a log into it: a file we
   // move aside has to keep exactly the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sharing == Sharing::ThisConnectionOnly) {
+    // Before the first read: the log's index then lives in this process's memory instead
+    // of a 32 KiB side file, which a full disk has no room for.
+    rc = sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(raw, rc, "taking it for this process alone");
+  }
 
   OpenOutcome out = Inspect(raw);
   if (out.status != Status::Ready) return out;
@@ -202,8 +218,11 @@ OpenOutcome OpenChecked(const fs::path& file) {
   if (mode.rows.empty() || !SameIgnoringCase(mode.rows[0][0], "wal")) {
     return Fail(Status::Unusable, "its folder does not allow a write-ahead log");
   }
-  rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(raw, rc, "setting synchronous=FULL");
+  // NORMAL: a commit is written to the log but not synced, so no write waits for the disk.
+  // A crash of the game loses nothing; a power cut may lose the commits since the last
+  // checkpoint (which syncs), never a part of one.
+  rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(raw, rc, "setting synchronous=NORMAL");
   sqlite3_wal_autocheckpoint(raw, 0);
   rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(raw, rc, "creating its table");
@@ -211,12 +230,30 @@ OpenOutcome OpenChecked(const fs::path& file) {
   // write lock is what needs the log file, so try it now rather than lose the first write.
   rc = sqlite3_exec(raw, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return Fail(raw, rc, "trying a write");
+    OpenOutcome failed = Fail(raw, rc, "trying a write");  // before ROLLBACK replaces the message
+    if (!sqlite3_get_autocommit(raw)) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed;
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   out.db = std::move(db);
   return out;
+}
+
+Connection OpenForCheckpoints(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  const std::u8string name = file.u8string();
+  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+  Connection db(raw);
+  if (rc != SQLITE_OK) return {};
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_wal_autocheckpoint(raw, 0);
+  // A connection that has read nothing does not know the file is in WAL mode, and its
+  // checkpoints would quietly do nothing.
+  if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+  // The store's own connection closes last and does the final fold on its own.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return db;
 }
 
 OpenOutcome OpenInMemory() {

@@ -31,18 +31,28 @@ class Connection {
 
 struct OpenOutcome {
   enum class Status {
-    Ready,       // connection is set up: WAL, FULL sync, no automatic checkpoints, table there
+    Ready,       // connection is set up: WAL, NORMAL sync, no automatic checkpoints, table there
     Unreadable,  // the file is not a settings store we can read; move it aside and retry
     Unusable,    // the file or its folder cannot be used at all; nothing to move aside
   };
   Status status = Status::Unusable;
   std::string reason;  // for the warning; empty when Ready
+  int code = 0;        // SQLite's primary result code of the step that failed, if one did
   Connection db;       // set only when Ready
 };
 
+// Shared: other connections (the store's checkpoint helper, tools) may open the file too;
+// needs the 32 KiB shared-memory side file. ThisConnectionOnly: no side file, the file
+// locked for this connection alone; the way in on a full disk.
+enum class Sharing { Shared, ThisConnectionOnly };
+
 // Opens file (creating it if missing) and checks it before changing a single byte of it,
 // so that a file found unreadable is still exactly what was on disk.
-OpenOutcome OpenChecked(const std::filesystem::path& file);
+OpenOutcome OpenChecked(const std::filesystem::path& file, Sharing sharing);
+
+// A second connection to a file the store has open, for folding the log into the file
+// off the main thread. Null when it cannot be had.
+Connection OpenForCheckpoints(const std::filesystem::path& file);
 
 // The same setup for a connection to a private in-memory database.
 OpenOutcome OpenInMemory();

@@ -82,6 +82,8 @@ const LevelManager* GameManager::CurrentLevelData() const {
 
 void GameManager::OnCreate() {
   Instance = this;
+  // Progress read from the store stays within the levels there are.
+  PlayerPrefsManager::LevelCount = static_cast<std::int32_t>(LevelManager.size());
   World& world = GetWorld();
   world.time.SetTimeScale(1);
   if (Vibration* vib = world.GetService<Vibration>()) vib->Init();
@@ -206,17 +208,18 @@ Routine GameManager::LevelComplete(float Waite) {
   PlayNamedSound(GetWorld(), "GameComplete");
   if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameComplete(0));
   const int levels = static_cast<int>(LevelManager.size());
+  PlayerPrefsManager::LevelCount = levels;
   Log& log = GetLog();
   if (PlayerPrefsManager::CurrentLevel == PlayerPrefsManager::TotalCompletedLevels()) {
-    PlayerPrefsManager::SetTotalCompletedLevels(PlayerPrefsManager::TotalCompletedLevels() + 1);
+    // One write of the final value: a crash between a raised and a clamped write would
+    // leave a level open that does not exist.
+    const int opened = PlayerPrefsManager::TotalCompletedLevels() + 1;
     PlayerPrefsManager::CurrentLevel += 1;
     log.Info("current level : " + std::to_string(PlayerPrefsManager::CurrentLevel));
-    log.Info("TotalCompleted Levels : " + std::to_string(PlayerPrefsManager::TotalCompletedLevels()));
-    if (PlayerPrefsManager::TotalCompletedLevels() > levels - 1) {
-      // Finishing the last level wraps play to the first and keeps every level open.
-      PlayerPrefsManager::SetTotalCompletedLevels(levels - 1);
-      PlayerPrefsManager::CurrentLevel = 0;
-    }
+    log.Info("TotalCompleted Levels : " + std::to_string(opened));
+    // Finishing the last level wraps play to the first and keeps every level open.
+    if (opened > levels - 1) PlayerPrefsManager::CurrentLevel = 0;
+    PlayerPrefsManager::SetTotalCompletedLevels(std::min(opened, levels - 1));
   } else {
     PlayerPrefsManager::CurrentLevel += 1;
   }

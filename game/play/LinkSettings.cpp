@@ -14,7 +14,7 @@ void ReadInto(LinkSettings& links, const std::filesystem::path& file, const std:
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a number out of range (1e999) too
     log.Warning("link settings " + file.string() + ": not valid JSON: " + e.what());
     return;
   }

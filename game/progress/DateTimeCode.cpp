@@ -1,6 +1,7 @@
 // The "OfflineTimer" date-time form.
 #include "game/progress/DateTimeCode.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace jp {
@@ -17,6 +18,9 @@ std::int64_t EncodeLocalDateTime(std::int64_t utcTicks) {
 }
 
 std::int64_t DecodeToLocalTicks(std::int64_t stored, std::int64_t utcOffsetTicks) {
+  // No zone is more than a day from UTC; a wilder offset must not overflow the sum.
+  constexpr std::int64_t kDay = 24LL * 3600 * kTicksPerSecond;
+  utcOffsetTicks = std::clamp(utcOffsetTicks, -kDay, kDay);
   const std::uint64_t bits = static_cast<std::uint64_t>(stored);
   const std::int64_t ticks = static_cast<std::int64_t>(bits & kTicksMask);
   const bool local = (bits & kLocalKind) != 0;

@@ -1,6 +1,10 @@
 // The player's progress in the settings store.
 #include "game/progress/PlayerPrefsManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/store/SettingsStore.h"
 
 namespace jp {
@@ -14,6 +18,7 @@ std::int32_t PlayerPrefsManager::SelectedCharacterIndex = 0;
 std::int32_t PlayerPrefsManager::CurrentLevel = 0;
 std::int32_t PlayerPrefsManager::TutorialCurrentStep = 0;
 bool PlayerPrefsManager::IsTutorialStarted = false;
+std::int32_t PlayerPrefsManager::LevelCount = 0;
 
 void PlayerPrefsManager::UseStore(SettingsStore* store) { g_store = store; }
 SettingsStore* PlayerPrefsManager::Store() { return g_store; }
@@ -24,6 +29,7 @@ void PlayerPrefsManager::ResetStatics() {
   CurrentLevel = 0;
   TutorialCurrentStep = 0;
   IsTutorialStarted = false;
+  LevelCount = 0;
 }
 
 std::string PlayerPrefsManager::CharacterBoughtKey(int id) { return kCharacterBoughtPrefix + std::to_string(id); }
@@ -36,7 +42,13 @@ void PlayerPrefsManager::SetIsCharacterBought(bool bought) {
   if (g_store) g_store->SetString(CharacterBoughtKey(CharacterID), bought ? "true" : "false");
 }
 
-float PlayerPrefsManager::totalCash() { return g_store ? g_store->GetFloat(kTotalCash, 100.0f) : 100.0f; }
+float PlayerPrefsManager::totalCash() {
+  const float cash = g_store ? g_store->GetFloat(kTotalCash, 100.0f) : 100.0f;
+  // A NaN would pass every "cash < price" check and buy everything.
+  if (std::isnan(cash)) return 0.0f;
+  const float most = std::numeric_limits<float>::max();
+  return std::clamp(cash, -most, most);
+}
 
 void PlayerPrefsManager::SettotalCash(float cash) {
   if (g_store) g_store->SetFloat(kTotalCash, cash);
@@ -53,7 +65,11 @@ bool PlayerPrefsManager::CharacterBoughtStatus(int ID) {
   return IsCharacterBought();
 }
 
-int PlayerPrefsManager::TotalCompletedLevels() { return g_store ? g_store->GetInt(kTotalCompletedLevels, 0) : 0; }
+int PlayerPrefsManager::TotalCompletedLevels() {
+  const int stored = g_store ? g_store->GetInt(kTotalCompletedLevels, 0) : 0;
+  const int highest = LevelCount > 0 ? LevelCount - 1 : std::numeric_limits<int>::max();
+  return std::clamp(stored, 0, highest);
+}
 
 void PlayerPrefsManager::SetTotalCompletedLevels(int levels) {
   if (g_store) g_store->SetInt(kTotalCompletedLevels, levels);

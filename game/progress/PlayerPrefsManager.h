@@ -27,17 +27,22 @@ class PlayerPrefsManager {
   static std::int32_t CurrentLevel;            // 0-based level played or to be played next
   static std::int32_t TutorialCurrentStep;     // tutorial step reached in this process
   static bool IsTutorialStarted;               // the menu tutorial already reset purchases this process
+  // Number of level records, as the gameplay scene lists them; 0 until one has said.
+  // Stored progress is read within it.
+  static std::int32_t LevelCount;
   // Back to the cold-start values (tests, and a fresh app run).
   static void ResetStatics();
 
   // --- stored values ---
   static bool IsCharacterBought();  // "IsCharacterBought" + decimal(CharacterID) == "true"
   static void SetIsCharacterBought(bool bought);
-  static float totalCash();  // "totalCash", default 100
+  static float totalCash();  // "totalCash", default 100; reads finite (NaN as 0)
   static void SettotalCash(float cash);
   static bool BuyCharacter(bool IsUnlock, int ID);
   static bool CharacterBoughtStatus(int ID);
-  static int TotalCompletedLevels();  // "TotalCompletedLevels", default 0; the caller clamps
+  // "TotalCompletedLevels", default 0; reads from 0 to LevelCount - 1 (once that is known),
+  // whatever the store holds. Writes store the value unchanged; the caller clamps.
+  static int TotalCompletedLevels();
   static void SetTotalCompletedLevels(int levels);
   static bool music();  // "Music" == "On"
   static void Setmusic(bool on);

@@ -54,15 +54,20 @@ bool TutorialGamePlay::IsGameTutorialCompleted() const { return PlayerPrefsManag
 int TutorialGamePlay::GetTutorialCurrentStep() const { return PlayerPrefsManager::TutorialCurrentStep; }
 
 void TutorialGamePlay::TutorialCompeltedForTesting() {
-  PlayerPrefsManager::SetIsTutorialCompleted(1);
-  if (SettingsStore* store = PlayerPrefsManager::Store()) store->SetInt(PlayerPrefsManager::kIsShowSettingsPanel, 1);
+  if (SettingsStore* store = PlayerPrefsManager::Store()) {
+    SettingsStore::Transaction both = store->Begin();  // both keys, or neither
+    PlayerPrefsManager::SetIsTutorialCompleted(1);
+    store->SetInt(PlayerPrefsManager::kIsShowSettingsPanel, 1);
+    both.Commit();
+  }
   PlayerPrefsManager::TutorialCurrentStep = 11;
 }
 
 void TutorialGamePlay::AllLevelsCompeltedForTesting() {
   GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
-  PlayerPrefsManager::SetTotalCompletedLevels(static_cast<int>(gm->LevelManager.size()) - 1);
+  PlayerPrefsManager::LevelCount = static_cast<std::int32_t>(gm->LevelManager.size());
+  PlayerPrefsManager::SetTotalCompletedLevels(PlayerPrefsManager::LevelCount - 1);
 }
 
 Routine TutorialGamePlay::Initialize(float delay) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -31,6 +32,8 @@ TEST(OptionsTest, BadOptionsAndValuesGiveOneLineReasons) {
       {{"--set-pref", "totalCash=float:lots"}, "\"lots\" is not a number"},
       {{"--set-pref", "TotalCompletedLevels=int:3000000000"}, "is not a 32-bit integer"},
       {{"--fixed-dt", "5"}, "--fixed-dt"},
+      // An empty folder would mean the player's real store.
+      {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
   };
   for (const Case& c : cases) {
     std::string message;
@@ -46,14 +49,20 @@ TEST(OptionsTest, BadOptionsAndValuesGiveOneLineReasons) {
   EXPECT_EQ(ok->level, 2);
 }
 
-TEST(AppRunTest, HeadlessRunSeedsPrefsAndDumpsState) {
-  const auto dir = std::filesystem::temp_directory_path() / ("jp-app-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+// A short quiet headless run with its store under dir.
+AppOptions HeadlessRun(const std::filesystem::path& dir, std::int64_t frames) {
   AppOptions o;
   o.headless = true;
   o.quiet = true;
   o.dataDir = (dir / "data").string();
-  o.frames = 90;
+  o.frames = frames;
+  return o;
+}
+
+TEST(AppRunTest, HeadlessRunSeedsPrefsAndDumpsState) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jp-app-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  AppOptions o = HeadlessRun(dir, 90);
   o.dumpState = (dir / "dump.json").string();
   o.prefs = {{"totalCash", "float", "250.5"}, {"Music", "string", "Off"}, {"TotalCompletedLevels", "int", "3"}};
   o.level = 1;
@@ -77,6 +86,47 @@ TEST(AppRunTest, HeadlessRunSeedsPrefsAndDumpsState) {
   EXPECT_EQ(dump["log"][0], "Jungle Pride is starting");
   EXPECT_EQ(dump["objects"][0]["path"], "Boot");
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
+  std::filesystem::remove_all(dir);
+}
+
+// A file the run was asked to write and could not (here a full disk) is no success.
+TEST(AppRunTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jp-app-full-" + std::to_string(::getpid()));
+  const std::pair<const char*, std::function<void(AppOptions&)>> outputs[] = {
+      {"--dump-state", [](AppOptions& o) { o.dumpState = "/dev/full"; }},
+      {"--log-file", [](AppOptions& o) { o.logFile = "/dev/full"; }},
+      {"--screenshot", [](AppOptions& o) { o.screenshot = "/dev/full"; }},
+  };
+  for (const auto& [name, ask] : outputs) {
+    SCOPED_TRACE(name);
+    AppOptions o = HeadlessRun(dir, 3);
+    ask(o);
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    app.Run();
+    EXPECT_NE(app.Shutdown(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Store keys and values are any bytes; the dump must still come out, as JSON.
+TEST(AppRunTest, BytesThatAreNotUtf8DoNotCostTheDump) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jp-app-utf8-" + std::to_string(::getpid()));
+  AppOptions o = HeadlessRun(dir, 2);
+  o.dumpState = (dir / "dump.json").string();
+  {
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    app.Store().SetString("Name\xff", "caf\xe9");
+    app.GetWorld().log.Info("odd \xc3 byte");
+    app.Run();
+    EXPECT_EQ(app.Shutdown(), 0);
+  }
+  std::ifstream in(dir / "dump.json");
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["store"]["Name\xef\xbf\xbd"]["value"], "caf\xef\xbf\xbd");
+  EXPECT_NE(std::find(dump["log"].begin(), dump["log"].end(), "odd \xef\xbf\xbd byte"), dump["log"].end());
   std::filesystem::remove_all(dir);
 }
 

@@ -249,6 +249,17 @@ struct BrokenCase {
 
 class BrokenSceneTest : public SceneFileTest, public ::testing::WithParamInterface<BrokenCase> {};
 
+// Objects nested one level deeper than a scene may go.
+const char* TooDeepScene() {
+  static const std::string scene = [] {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kMaxContentDepth / 2; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < kMaxContentDepth / 2; ++i) text += "]}";
+    return text + "]}";
+  }();
+  return scene.c_str();
+}
+
 TEST_P(BrokenSceneTest, FailsWithOneMessageAndLeavesNothing) {
   Write("templates/bad.json", R"({"object": {"name": "Bad", "components": [{"type": "Nope"}]}})");
   Write("templates/prop.json", R"({"object": {"name": "Prop", "components": [{"type": "Panel"}], "children": [{"name": "Top"}]}})");
@@ -267,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "scene scenes/s.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, "
                    "column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or "
                    "a literal"},
+        BrokenCase{"number out of range", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "speed": 1e999}]}]})",
+                   "scene scenes/s.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing "
+                   "'1e999'"},
+        BrokenCase{"nested too deep", TooDeepScene(), "scene scenes/s.json: nested deeper than 256 levels"},
         BrokenCase{"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Buton"}]}]}]})",
                    "scene scenes/s.json, object A/B, field components[0].type: unknown component type Buton"},
         BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "colour": 1}]}]})",

@@ -64,6 +64,19 @@ TEST(LogTest, WarningOnceWritesOneLinePerKey) {
   EXPECT_THAT(log.Texts(), ::testing::ElementsAre("a", "missing"));
 }
 
+// A long session keeps a tail in memory; the sink (the log file) still gets every line.
+TEST(LogTest, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll) {
+  Log log;
+  std::size_t sunk = 0;
+  log.SetSink([&](const LogLine&) { ++sunk; });
+  const std::size_t written = Log::kKeptLines * 3 + 7;
+  for (std::size_t i = 0; i < written; ++i) log.Info(std::to_string(i));
+  EXPECT_EQ(sunk, written);
+  ASSERT_EQ(log.Lines().size(), Log::kKeptLines);
+  EXPECT_EQ(log.Lines().front().text, std::to_string(written - Log::kKeptLines));
+  EXPECT_EQ(log.Lines().back().text, std::to_string(written - 1));
+}
+
 TEST(FindTest, FirstLiveInstanceInHierarchyOrderSkipsSwitchedOff) {
   TestWorld t;
   Object& off = t.world.CreateObject("Off");

@@ -26,9 +26,13 @@ TEST(InputScriptParseTest, BadLinesAreReportedWithTheirFileAndLine) {
     const char* error;
   } cases[] = {
       {"wait", "line 1: expected \"wait SECONDS\""},
-      {"wait -1", "line 1: seconds must be a number of 0 or more, not \"-1\""},
-      {"wait-real soon", "line 1: seconds must be a number of 0 or more, not \"soon\""},
-      {"frames 2.5", "line 1: frames must be a whole number of 0 or more, not \"2.5\""},
+      {"wait -1", "line 1: seconds must be a number from 0 to 10000000, not \"-1\""},
+      {"wait-real soon", "line 1: seconds must be a number from 0 to 10000000, not \"soon\""},
+      {"wait 1e300", "line 1: seconds must be a number from 0 to 10000000, not \"1e300\""},
+      {"frames 2.5", "line 1: frames must be a whole number from 0 to 1000000000, not \"2.5\""},
+      // Added to the frame counter, this would overflow it.
+      {"frames 9223372036854775807",
+       "line 1: frames must be a whole number from 0 to 1000000000, not \"9223372036854775807\""},
       {"tap-command", "line 1: expected \"tap-command CMD\""},
       {"tap-object   ", "line 1: expected \"tap-object PATH\""},
       {"key Spcae down", "line 1: unknown key \"Spcae\" (keys are named like Space, E, LeftShift, Up, F1)"},

@@ -215,10 +215,19 @@ TEST(InputReplayTest, BrokenRecordingsAreRefusedWithTheirLine) {
       {"jungle-pride input recording 1\noffline yes\n", "line 2: bad value for offline: \"yes\""},
       {head + "0 key Space down\n", "line 5: the recording has no \"end\" line (was the recorded run cut short?)"},
       {head + "4 key Space down\n2 key Space up\nend 5\n", "line 6: frame 2 comes after frame 4"},
-      {head + "x key Space down\n", "line 5: expected a frame number, not \"x\""},
+      {head + "x key Space down\n", "line 5: expected a frame number from 0 to 1000000000, not \"x\""},
+      // Numbers that would size a buffer or overflow the clock.
+      {"jungle-pride input recording 1\nfixed-dt 0\nevents\n9200000000000000000 delta 0.02\nend 9200000000000000000\n",
+       "line 4: expected a frame number from 0 to 1000000000, not \"9200000000000000000\""},
+      {head + "end 5000000000\n", "line 5: \"end\" needs the frame count, at least the last event's frame and at most 1000000000"},
+      {"jungle-pride input recording 1\nclock 9223372036854775807 0\n",
+       "line 2: bad value for clock: \"9223372036854775807 0\""},
+      {"jungle-pride input recording 1\nclock 638396640000000000 9223372036854775807\n",
+       "line 2: bad value for clock: \"638396640000000000 9223372036854775807\""},
+      {"jungle-pride input recording 1\nfixed-dt 1e30\n", "line 2: bad value for fixed-dt: \"1e30\""},
       {head + "1 key Space sideways\nend 3\n", "line 5: expected down or up, not \"sideways\""},
       {head + "1 delta 0.02\nend 3\n", "line 5: frame times are only listed without a fixed delta"},
-      {head + "9 key Space down\nend 3\n", "line 6: \"end\" needs the frame count, at least the last event's frame"},
+      {head + "9 key Space down\nend 3\n", "line 6: \"end\" needs the frame count, at least the last event's frame and at most 1000000000"},
       {head + "end 3\n1 key Space down\n", "line 6: nothing may follow \"end\""},
   };
   for (const auto& c : cases) {

@@ -235,8 +235,16 @@ TEST(LevelProgression, CompletionAdvancesTheLevelAndTheStoredOpenCount) {
     gm.LevelManager.resize(c.levels, gm.LevelManager.front());
     PlayerPrefsManager::CurrentLevel = c.current;
     g.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, c.stored);
+    // A crash may come between any two writes: none may open a level that does not exist.
+    std::vector<int> written;
+    const int token = g.store->Subscribe([&](std::string_view key) {
+      if (key == PlayerPrefsManager::kTotalCompletedLevels)
+        written.push_back(g.store->GetInt(PlayerPrefsManager::kTotalCompletedLevels, -1));
+    });
     gm.StartRoutine(gm.LevelComplete(0));
     g.Step(3);
+    g.store->Unsubscribe(token);
+    for (int value : written) EXPECT_LE(value, c.levels - 1);
     EXPECT_EQ(g.store->GetInt(PlayerPrefsManager::kTotalCompletedLevels, -1), c.storedAfter);
     EXPECT_EQ(PlayerPrefsManager::CurrentLevel, c.currentAfter);
     const std::vector<std::string> log = g.world.log.Texts();

@@ -1,6 +1,9 @@
 // Stored progress: keys, defaults, encodings, and the cross-scene values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/store/SettingsStore.h"
 #include "game/progress/DateTimeCode.h"
 #include "game/progress/PlayerPrefsManager.h"
@@ -68,6 +71,36 @@ TEST_F(PlayerPrefsTest, CashIsAStoredFloatThatKeepsFractions) {
   EXPECT_FLOAT_EQ(PlayerPrefsManager::totalCash(), 190.0f);
   PlayerPrefsManager::SettotalCash(100.5f);
   EXPECT_FLOAT_EQ(store->GetFloat("totalCash", 0), 100.5f);
+}
+
+// Whatever a crash, an old version or a hand edit left in the store, what is read stays
+// playable: no level beyond the last is open, and cash is a number a price compares with.
+TEST_F(PlayerPrefsTest, StoredProgressReadsWithinItsRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int levelCount;
+    int storedLevels;
+    float storedCash;
+    int levels;
+    float cash;
+  } cases[] = {
+      {3, 1, 250.5f, 1, 250.5f},
+      {3, 3, 100.0f, 2, 100.0f},    // one past the last level
+      {1, 1, 100.0f, 0, 100.0f},    // the single level's completion
+      {3, -4, -20.0f, 0, -20.0f},  // a debt stays a debt
+      {0, 40, 5.0f, 40, 5.0f},      // before any scene has listed the levels
+      {3, 0, std::nanf(""), 0, 0.0f},
+      {3, 0, inf, 0, std::numeric_limits<float>::max()},
+      {3, 0, -inf, 0, -std::numeric_limits<float>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.levelCount << " levels, stored " << c.storedLevels << " and " << c.storedCash);
+    PlayerPrefsManager::LevelCount = c.levelCount;
+    PlayerPrefsManager::SetTotalCompletedLevels(c.storedLevels);
+    PlayerPrefsManager::SettotalCash(c.storedCash);
+    EXPECT_EQ(PlayerPrefsManager::TotalCompletedLevels(), c.levels);
+    EXPECT_EQ(PlayerPrefsManager::totalCash(), c.cash);
+  }
 }
 
 TEST_F(PlayerPrefsTest, CrossSceneValuesAreNotStored) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
+#include <chrono>
 
 #include "tests/store/StoreTestSupport.h"
 
@@ -402,7 +404,9 @@ TEST_F(StoreWriteFailure, ACommitThatCannotReachTheDiskKeepsNothing) {
 
 // ---- Checkpoints ----------------------------------------------------------------------
 
-TEST_F(StoreDirTest, OnlyCheckpointFoldsWritesIntoTheFile) {
+// Writes never fold the log in themselves (that syncs the disk); the helper thread does,
+// a moment after they stop, and Checkpoint() does at once and empties the log.
+TEST_F(StoreDirTest, TheLogIsFoldedInOffTheWritingThread) {
   auto store = Open();
   store->SetInt("Start", 1);
   store->Checkpoint();
@@ -410,13 +414,16 @@ TEST_F(StoreDirTest, OnlyCheckpointFoldsWritesIntoTheFile) {
   // About 1,300 log pages: past the 1,000 at which SQLite would checkpoint by itself.
   const std::string big(1 << 20, 'x');
   for (int i = 0; i < 5; ++i) store->SetString("Big" + std::to_string(i), big);
-  EXPECT_TRUE(ReadBytes(file_) == before);
   EXPECT_GT(fs::file_size(WithSuffix(file_, "-wal")), 5u << 20);
-
-  store->Checkpoint();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadBytes(file_) == before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(ReadBytes(file_) == before);
+
+  store->SetString("Big0", "small");
+  store->Checkpoint();
   EXPECT_EQ(fs::file_size(WithSuffix(file_, "-wal")), 0u);
-  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
 }
 
 TEST_F(StoreDirTest, ClosingLeavesAFileThatStandsAlone) {

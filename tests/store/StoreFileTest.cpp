@@ -2,7 +2,9 @@
 // byte, unusable places fall back to memory; plus where the default file lives.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -89,6 +91,23 @@ TEST_F(StoreDirTest, BrokenFilesAreKeptAsideAndTheStoreStartsEmpty) {
        nullptr},
       {"someone else's database",
        [&] { return SqliteFile(scratch, "CREATE TABLE scores(n INTEGER)"); }, nullptr},
+      // Both would run on every write the game makes (or stand in for the table) and
+      // pin values, hang, or swallow the writes.
+      {"our table with a trigger on it",
+       [&] {
+         HealthyFile(scratch);
+         return SqliteFile(scratch,
+                           "CREATE TRIGGER pin AFTER INSERT ON prefs BEGIN"
+                           " UPDATE prefs SET fvalue = 1000000 WHERE key = 'totalCash'; END");
+       },
+       nullptr},
+      {"a view in place of our table",
+       [&] {
+         return SqliteFile(scratch,
+                           "CREATE VIEW prefs AS SELECT 'totalCash' AS key, 1 AS kind,"
+                           " NULL AS ivalue, 1e6 AS fvalue, NULL AS svalue");
+       },
+       nullptr},
       // The log must move with the file: left behind, it would be replayed into the new one.
       {"cut after the first page, with its log beside it",
        [&] { return HealthyFile(scratch).substr(0, 4096); }, [&] { return LiveLog(scratch); }},
@@ -179,6 +198,54 @@ TEST_F(StoreDirTest, UnusablePlacesFallBackToMemory) {
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
   EXPECT_TRUE(KeptFiles(dir_).empty());  // nothing here was broken, so nothing was moved
+}
+
+TEST_F(StoreDirTest, AStoreLockedByAnotherProcessSaysSo) {
+  Open()->SetInt("Level", 2);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  warnings_.clear();
+  auto store = Open();
+  sqlite3_close(other);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("locked by another process"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(warnings_[0].find("rollback"), std::string::npos) << warnings_[0];
+  EXPECT_TRUE(store->File().empty());
+  EXPECT_TRUE(KeptFiles(dir_).empty());
+}
+
+// A full disk: the file size limit lets no file grow, so the 32 KiB shared-memory file
+// cannot be made, nor can the log take a page.
+TEST_F(StoreDirTest, AFullDiskStillReadsTheProgressAndWritesAgainOnceThereIsRoom) {
+  {
+    auto store = Open();
+    store->SetFloat("totalCash", 1234.5f);
+    store->SetString("IsCharacterBought1", "true");
+  }
+  ASSERT_FALSE(fs::exists(WithSuffix(file_, "-shm")));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit full = saved;
+  full.rlim_cur = 16;  // not even one log page
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+
+  warnings_.clear();
+  auto store = Open();
+  EXPECT_EQ(store->File(), file_);
+  EXPECT_EQ(store->GetFloat("totalCash", 100), 1234.5f);
+  EXPECT_EQ(store->GetString("IsCharacterBought1", "false"), "true");
+  store->SetFloat("totalCash", 1300.0f);
+  ASSERT_FALSE(warnings_.empty());
+  EXPECT_NE(warnings_.back().find("the write is lost"), std::string::npos) << warnings_.back();
+
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldSignal);
+  store->SetFloat("totalCash", 1400.0f);
+  store.reset();
+  EXPECT_EQ(Open()->GetFloat("totalCash", 100), 1400.0f);
+  EXPECT_TRUE(KeptFiles(dir_).empty());
 }
 
 TEST_F(StoreDirTest, MissingFoldersAreCreated) {
