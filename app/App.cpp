@@ -190,6 +190,7 @@ bool App::InitPlatform() {
   PlatformServicesOptions services;
   services.silentAudio = options_.headless;
   services.offline = options_.offline;
+  services.audioSwitches = {PlayerPrefsManager::kSound, PlayerPrefsManager::kMusic};
   if (!options_.gpuName.empty()) services.systemInfo.graphicsDeviceName = options_.gpuName;
   platform_ = std::make_unique<PlatformServices>(world_, services);
   platform_->Publish();

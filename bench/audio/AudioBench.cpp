@@ -49,7 +49,7 @@ void BM_PlayNamedSound(benchmark::State& state) {
   world.SetService<SettingsStore>(store.get());
   ClipLibrary clips;
   NullAudio backend;
-  AudioPlayer player(world, backend, clips);
+  AudioPlayer player(world, backend, clips, jp::AudioSwitches{"Sound", "Music"});
   const long long before = bench::Allocations();
   for (auto _ : state) player.PlaySound("Button");
   state.counters["allocs/iter"] = double(bench::Allocations() - before) / double(state.iterations());
@@ -62,7 +62,7 @@ void BM_SourceIsPlaying(benchmark::State& state) {
   world.time.SetFixedDelta(1.0f / 60);
   ClipLibrary clips;
   SilentAudio backend(world.time, clips);
-  AudioPlayer player(world, backend, clips);
+  AudioPlayer player(world, backend, clips, jp::AudioSwitches{"Sound", "Music"});
   world.SetService<AudioPlayer>(&player);
   AudioSource& source = world.CreateObject("Cash").AddComponent<AudioSource>();
   source.clip = "Coin";

@@ -7,11 +7,15 @@
 
 namespace jp {
 
-AudioPlayer::AudioPlayer(World& world, AudioBackend& backend, const ClipLibrary& clips)
-    : world_(world), backend_(backend), clips_(clips), store_(world.GetService<SettingsStore>()) {
+AudioPlayer::AudioPlayer(World& world, AudioBackend& backend, const ClipLibrary& clips, AudioSwitches switches)
+    : world_(world),
+      backend_(backend),
+      clips_(clips),
+      switches_(std::move(switches)),
+      store_(world.GetService<SettingsStore>()) {
   if (store_)
     token_ = store_->Subscribe([this](std::string_view key) {
-      if (key == "Music") ApplyMusicMute();
+      if (!switches_.music.empty() && key == switches_.music) ApplyMusicMute();
     });
 }
 
@@ -20,11 +24,11 @@ AudioPlayer::~AudioPlayer() {
 }
 
 bool AudioPlayer::SettingOn(std::string_view key) const {
-  return !store_ || store_->GetString(key, "On") == "On";
+  return !store_ || key.empty() || store_->GetString(key, "On") == "On";
 }
 
-bool AudioPlayer::SoundOn() const { return SettingOn("Sound"); }
-bool AudioPlayer::MusicOn() const { return SettingOn("Music"); }
+bool AudioPlayer::SoundOn() const { return SettingOn(switches_.sound); }
+bool AudioPlayer::MusicOn() const { return SettingOn(switches_.music); }
 
 bool AudioPlayer::Knows(std::string_view name) const {
   if (clips_.Has(name)) return true;

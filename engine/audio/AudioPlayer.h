@@ -1,9 +1,10 @@
 // The audio player: the game's one way to play named sounds and music.
 //
-// Named sounds play only while the stored "Sound" setting reads exactly "On";
-// music plays looped and is muted while "Music" reads anything but "On" ("on"
-// included; an absent key reads "On"). The player watches the store, so
-// writing "Music" mutes or unmutes the playing music at once. A world service:
+// Named sounds play only while the stored sound switch reads exactly "On";
+// music plays looped and is muted while the music switch reads anything but
+// "On" ("on" included; an absent key reads "On"). The game names the two store
+// keys. The player watches the store, so writing the music switch mutes or
+// unmutes the playing music at once. A world service:
 // world.SetService<AudioPlayer>(&player).
 #pragma once
 
@@ -18,12 +19,18 @@ class ClipLibrary;
 class SettingsStore;
 class World;
 
+// The store keys of the two switches; an empty key is a switch that is always on.
+struct AudioSwitches {
+  std::string sound;
+  std::string music;
+};
+
 class AudioPlayer {
  public:
   // Set the world's SettingsStore service before making the player: it
   // subscribes to the store here and unsubscribes when destroyed, so the store
   // must outlive it. Without a store every setting reads as its default, "On".
-  AudioPlayer(World& world, AudioBackend& backend, const ClipLibrary& clips);
+  AudioPlayer(World& world, AudioBackend& backend, const ClipLibrary& clips, AudioSwitches switches);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -33,7 +40,7 @@ class AudioPlayer {
   // Asking for the music already playing keeps it going from where it is.
   void PlayMusic(std::string_view name);
   void StopMusic();
-  // Reads "Music" and mutes or unmutes the playing music to match.
+  // Reads the music switch and mutes or unmutes the playing music to match.
   void ApplyMusicMute();
 
   bool SoundOn() const;
@@ -55,6 +62,7 @@ class AudioPlayer {
   World& world_;
   AudioBackend& backend_;
   const ClipLibrary& clips_;
+  AudioSwitches switches_;
   SettingsStore* store_ = nullptr;
   int token_ = 0;
   std::string music_;

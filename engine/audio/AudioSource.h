@@ -1,7 +1,7 @@
 // Components that make sound from a scene.
 //
 // AudioSource plays one clip of its own (the cash effect's landing sound) at
-// its volume. It does not read the "Sound" setting: the code that plays it
+// its volume. It does not read the sound switch: the code that plays it
 // decides, as the cash effect does. Switching its object off stops it.
 // SoundPlayer lets scene events play named sounds and music through the
 // AudioPlayer, which applies the settings.

@@ -19,7 +19,8 @@ PlatformServices::PlatformServices(World& world, const PlatformServicesOptions& 
   if (!backend_) {
     silent_ = std::make_unique<SilentAudio>(world.time, clips);
   }
-  audio_ = std::make_unique<AudioPlayer>(world, backend_ ? *backend_ : static_cast<AudioBackend&>(*silent_), clips);
+  audio_ = std::make_unique<AudioPlayer>(world, backend_ ? *backend_ : static_cast<AudioBackend&>(*silent_), clips,
+                                         options.audioSwitches);
 }
 
 PlatformServices::~PlatformServices() {

@@ -29,6 +29,7 @@ struct PlatformServicesOptions {
   bool silentAudio = false;  // headless runs: record sounds, play none
   bool offline = false;      // --offline: the internet reads as unreachable
   SystemInfoOverrides systemInfo;  // --gpu-name and friends
+  AudioSwitches audioSwitches;     // the store keys of the sound and music switches
 };
 
 class PlatformServices {

@@ -16,7 +16,7 @@ class AudioFixture {
  public:
   AudioFixture() {
     t.world.SetService<SettingsStore>(store.get());
-    player = std::make_unique<AudioPlayer>(t.world, backend, clips);
+    player = std::make_unique<AudioPlayer>(t.world, backend, clips, AudioSwitches{"Sound", "Music"});
     t.world.SetService<AudioPlayer>(player.get());
   }
 

@@ -117,7 +117,7 @@ TEST(AudioPlayerTest, WithoutAStoreEverySettingReadsOn) {
   TestWorld t;
   ClipLibrary clips;
   SilentAudio backend(t.world.time, clips);
-  AudioPlayer player(t.world, backend, clips);
+  AudioPlayer player(t.world, backend, clips, AudioSwitches{"Sound", "Music"});
   player.PlaySound("GameOver");
   player.PlayMusic("Music");
   EXPECT_THAT(backend.Names(PlayKind::Sound), ElementsAre("GameOver"));

@@ -52,6 +52,7 @@ AppScene::AppScene(std::vector<std::string> dispatchers) : dispatchers_(std::mov
   world.random.Seed(12345);
   PlatformServicesOptions options;
   options.silentAudio = true;
+  options.audioSwitches = {PlayerPrefsManager::kSound, PlayerPrefsManager::kMusic};
   platform = std::make_unique<PlatformServices>(world, options);
   platform->Publish();
   RegisterAllTypes(registry);
