@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Text.h"
+#include "game/menu/MainMenueManager.h"
+#include "game/play/GameManager.h"
 #include "game/progress/PlayerPrefsManager.h"
 
 #ifndef JP_DEFAULT_CONTENT_DIR
@@ -108,6 +110,22 @@ void App::LogFileFailed() {
   exitCode_ = 1;
 }
 
+// Once a session, as soon as a scene with a prompt toast is up: the player must know that
+// what happens now will not be kept. The store's log line says why.
+void App::TellWhenProgressCannotBeSaved() {
+  if (toldProgressCannotBeSaved_ || !store_ || !store_->SavesFailing()) return;
+  static constexpr const char* kMessage = "PROGRESS CANNOT BE SAVED";
+  if (GameManager* game = GameManager::Instance.Get()) {
+    game->StartRoutine(game->ShowPrompt(kMessage, false, true, 0, 3));
+  } else if (MainMenueManager* menu = MainMenueManager::Instance.Get()) {
+    menu->StartRoutine(menu->ShowPrompt(kMessage, false, true, 0));
+  } else {
+    return;  // the start-up scene has no toast; the menu comes next
+  }
+  world_.log.Warning("told the player: progress cannot be saved");
+  toldProgressCannotBeSaved_ = true;
+}
+
 bool App::ApplyPrefs() {
   // All of them or none: a start cut short must not leave half a setup behind.
   SettingsStore::Transaction all = store_->Begin();
@@ -148,6 +166,7 @@ void App::Run() {
     const float delta = input_.FrameDelta(world_, loop_->FrameDelta());
     if (probe_) probe_->BeforeSimulation();
     world_.RunFrame(delta);
+    TellWhenProgressCannotBeSaved();
     if (probe_) probe_->AfterSimulation(world_);
     input_.AfterFrame(world_);
     AfterFrameScreenshots();

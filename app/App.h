@@ -64,6 +64,8 @@ class App {
   bool LimitReached() const;
   void WriteDump(int sceneIndex, const nlohmann::json& objects);
   void LogFileFailed();
+  void TellWhenProgressCannotBeSaved();
+  bool toldProgressCannotBeSaved_ = false;
 
   AppOptions options_;
   // Declared before the engine, so that they outlive the world's objects.

@@ -219,6 +219,7 @@ struct SettingsStore::Impl {
   int nextToken = 1;
 
   bool writeFailureReported = false;  // one warning per run of failed writes, not one per write
+  bool standsInForAFile = false;      // a memory store that OpenFile fell back to
   std::string lastError;              // SQLite's message for the last failed step
 
   // Null for memory stores and for a file opened for this connection alone.
@@ -436,7 +437,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, War
            " cannot be used (" + why +
            "); settings live in memory this session and will not be saved");
     }
-    return OpenMemory(warn);
+    std::unique_ptr<SettingsStore> store = OpenMemory(warn);
+    store->impl_->standsInForAFile = true;
+    return store;
   };
   if (file.empty()) return inMemory("no file given; is HOME or XDG_DATA_HOME set?");
 
@@ -637,6 +640,8 @@ void SettingsStore::Unsubscribe(int token) {
     std::erase_if(m.subscriptions, [](const auto& s) { return !s.live; });
   }
 }
+
+bool SettingsStore::SavesFailing() const { return impl_->standsInForAFile || impl_->writeFailureReported; }
 
 const fs::path& SettingsStore::File() const { return impl_->file; }
 

@@ -116,6 +116,11 @@ class SettingsStore {
   int Subscribe(Observer observer);
   void Unsubscribe(int token);
 
+  // True while nothing written is being kept: the last write to the file failed (a full
+  // disk, a lock), or the file could not be used and the store lives in memory in its
+  // place. A store made with OpenMemory keeps what it was asked to and says false.
+  bool SavesFailing() const;
+
   // The file behind the store; empty for a memory store (including a fallback one).
   const std::filesystem::path& File() const;
 

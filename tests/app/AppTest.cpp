@@ -130,6 +130,30 @@ TEST(AppRunTest, BytesThatAreNotUtf8DoNotCostTheDump) {
   std::filesystem::remove_all(dir);
 }
 
+// A store that cannot be kept (here its folder is a plain file) is no secret: the menu says so.
+TEST(AppRunTest, ThePlayerIsToldOnceThatProgressCannotBeSaved) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jp-app-nosave-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "data") << "not a folder";
+  AppOptions o = HeadlessRun(dir, 30);
+  o.startScene = 1;
+  o.dumpState = (dir / "dump.json").string();
+  {
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    app.Run();
+    EXPECT_EQ(app.Shutdown(), 0);
+  }
+  std::ifstream in(dir / "dump.json");
+  const nlohmann::json dump = nlohmann::json::parse(in);
+  EXPECT_EQ(std::count(dump["log"].begin(), dump["log"].end(), "told the player: progress cannot be saved"), 1);
+  bool shown = false;
+  for (const auto& object : dump["objects"])
+    shown = shown || (object.value("active", false) && object.value("text", "") == "PROGRESS CANNOT BE SAVED");
+  EXPECT_TRUE(shown);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AppRunTest, BrokenContentStopsWithTheFileAndField) {
   const auto dir = std::filesystem::temp_directory_path() / ("jp-app-bad-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "content" / "scenes");

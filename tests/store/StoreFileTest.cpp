@@ -193,6 +193,7 @@ TEST_F(StoreDirTest, UnusablePlacesFallBackToMemory) {
     EXPECT_NE(warnings_[0].find(file.string()), std::string::npos) << warnings_[0];
     EXPECT_NE(warnings_[0].find("in memory"), std::string::npos) << warnings_[0];
     EXPECT_TRUE(store->File().empty());
+    EXPECT_TRUE(store->SavesFailing());
     store->SetInt("Music", 1);
     EXPECT_EQ(store->GetInt("Music", 0), 1);
   }
@@ -236,13 +237,16 @@ TEST_F(StoreDirTest, AFullDiskStillReadsTheProgressAndWritesAgainOnceThereIsRoom
   EXPECT_EQ(store->File(), file_);
   EXPECT_EQ(store->GetFloat("totalCash", 100), 1234.5f);
   EXPECT_EQ(store->GetString("IsCharacterBought1", "false"), "true");
+  EXPECT_FALSE(store->SavesFailing());
   store->SetFloat("totalCash", 1300.0f);
+  EXPECT_TRUE(store->SavesFailing());
   ASSERT_FALSE(warnings_.empty());
   EXPECT_NE(warnings_.back().find("the write is lost"), std::string::npos) << warnings_.back();
 
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldSignal);
   store->SetFloat("totalCash", 1400.0f);
+  EXPECT_FALSE(store->SavesFailing());
   store.reset();
   EXPECT_EQ(Open()->GetFloat("totalCash", 100), 1400.0f);
   EXPECT_TRUE(KeptFiles(dir_).empty());
