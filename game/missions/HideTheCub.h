@@ -23,6 +23,7 @@ class HideTheCub : public Component {
   void OnCreate() override;
   void OnDestroyed() override;
   // At the level's start: the warning, and IsLevelStart is cleared again.
+  // The call key presses the call button while it is shown.
   void OnFrame() override;
 
   // A prompt that stays until another replaces it, a second of game time from now.
