@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/LevelOptions.h"
 #include "engine/input/Input.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
@@ -27,13 +28,7 @@ class HeadlessLevel {
   explicit HeadlessLevel(const std::string& name)
       : dir_(std::filesystem::temp_directory_path() / ("jp-bench-" + name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir_);
-    AppOptions o;
-    o.headless = true;
-    o.quiet = true;
-    o.dataDir = dir_.string();
-    o.startScene = 2;
-    o.prefs = {{"TutorialCompleted", "int", "1"}};
-    app_ = std::make_unique<App>(o);
+    app_ = std::make_unique<App>(jp::bench::LevelOptions(dir_.string()));
     started_ = app_->Init();
   }
   ~HeadlessLevel() {

@@ -176,7 +176,7 @@ class ComponentRegistry {
     ComponentTypeInfo& info = types_[name];
     info.name = name;
     info.type = typeid(T);
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = [] { return MakeComponent<T>(); };
     info.findOn = [](const Object& o) -> Component* { return o.template GetComponent<T>(); };
     byType_[typeid(T)] = name;
     return TypeBuilder<T>(info);

@@ -1,10 +1,20 @@
 // Component plumbing: switch, routines and delayed calls go to the owner's world.
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace jp {
+
+ComponentTypeId ComponentTypeIdOf(const std::type_info& type) {
+  // Component types are used from the main thread only, like the objects themselves.
+  static std::unordered_map<std::type_index, ComponentTypeId> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<ComponentTypeId>(ids.size() + 1));
+  return it->second;
+}
 
 World& Component::GetWorld() const { return *object_->GetWorld(); }
 Log& Component::GetLog() const { return GetWorld().log; }

@@ -23,8 +23,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Ref.h"
 
@@ -37,6 +40,23 @@ class Log;
 
 using RoutineId = std::uint64_t;
 
+// A small dense number per concrete component type, handed out the first time
+// a component of that type is asked for it. Component lookups compare these
+// instead of casting (see Object::GetComponent).
+using ComponentTypeId = std::uint32_t;
+ComponentTypeId ComponentTypeIdOf(const std::type_info& type);
+
+// Which per-frame callbacks a component type overrides; only those components
+// join the world's every-frame lists.
+enum FrameCallback : std::uint8_t { kOnFrame = 1 << 0, kOnLateFrame = 1 << 1 };
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf();
+// Makes a component that knows its per-frame callbacks. Every place that builds
+// components by type (Object::AddComponent, the registry) goes through this; a
+// component built some other way is taken to have both callbacks.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
+
 class Component {
  public:
   Component() = default;
@@ -48,6 +68,11 @@ class Component {
   World& GetWorld() const;
   Log& GetLog() const;
   const LifeToken& Life() const { return life_; }
+  // The concrete type's id (see ComponentTypeIdOf).
+  ComponentTypeId TypeId() const {
+    if (typeId_ == 0) typeId_ = ComponentTypeIdOf(typeid(*this));
+    return typeId_;
+  }
 
   // The component's own switch. Live = own switch on and object on in hierarchy.
   bool Enabled() const { return enabled_; }
@@ -88,6 +113,8 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   Object* object_ = nullptr;  // set when added; the object owns this component
   LifeToken life_;
@@ -97,7 +124,25 @@ class Component {
   bool firstRunQueued_ = false;
   bool switchedOn_ = false;   // OnSwitchOn ran and OnSwitchOff has not yet
   bool destroyRequested_ = false;
+  std::uint8_t frameCallbacks_ = kOnFrame | kOnLateFrame;
   std::int32_t frameSlot_ = -1;  // index in the world's every-frame list, -1 when not in it
+  std::int32_t lateSlot_ = -1;   // index in the world's late list, -1 when not in it
+  mutable ComponentTypeId typeId_ = 0;  // 0 until first asked
 };
+
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  // A type that does not override a callback names Component's own.
+  return (std::is_same_v<decltype(&T::OnFrame), void (Component::*)()> ? 0 : kOnFrame) |
+         (std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()> ? 0 : kOnLateFrame);
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->frameCallbacks_ = FrameCallbacksOf<T>();
+  return component;
+}
 
 }  // namespace jp

@@ -105,6 +105,10 @@ void Object::SetWorldRecursive(World* world, Scene* scene) {
 }
 
 void Object::SetParent(Object* newParent, bool keepWorld) {
+  if (world_ && world_->IsWalking()) {
+    world_->DeferReparent(*this, newParent, keepWorld);
+    return;
+  }
   if (newParent == parent_ || newParent == this) return;
   for (Object* p = newParent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
@@ -192,6 +196,11 @@ void Object::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
 
 Component& Object::AttachComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
+  if (world_ && world_->IsWalking()) {
+    Component& c = *component;
+    world_->DeferComponent(*this, std::move(component));
+    return c;
+  }
   components_.push_back(std::move(component));
   Component& c = *components_.back();
   if (world_) world_->OnComponentAttached(c);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,7 +55,9 @@ class Object {
   // Path from the scene root: "Canvas/GamePlay/PathOnButton".
   std::string Path() const;
   // Moves this object under `parent` (nullptr: to its scene's roots), keeping its
-  // world position, rotation and scale when `keepWorld` is true.
+  // world position, rotation and scale when `keepWorld` is true. During a walk
+  // over the world's objects (World::ForEachObject) the move happens when the
+  // walk ends, so that the walk sees every object exactly once.
   void SetParent(Object* parent, bool keepWorld = true);
   // Adds a detached child (built by a template or code) without running callbacks;
   // for building trees before they are attached to a world.
@@ -86,9 +89,11 @@ class Object {
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
 
   // --- components ---
+  // During a walk over the world's objects (World::ForEachObject) the new
+  // component joins its object when the walk ends.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = MakeComponent<T>(std::forward<Args>(args)...);
     T& ref = *component;
     AttachComponent(std::move(component));
     return ref;
@@ -98,7 +103,7 @@ class Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+      if (T* t = As<T>(*c); t && !c->destroyRequested_) return t;
     return nullptr;
   }
   template <class T>
@@ -113,8 +118,23 @@ class Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = As<T>(*c)) out.push_back(t);
     return out;
+  }
+  // `c` as a T, or null. A component type is checked against T once (one cast
+  // per pair of concrete type and T); later lookups read the answer by type id.
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      // Main thread only, like every object: the answers are kept per T.
+      static std::vector<std::int8_t> known;  // by concrete type id: 0 not yet asked, 1 is a T, -1 is not
+      const ComponentTypeId id = c.TypeId();
+      if (id >= known.size()) known.resize(id + 16, 0);
+      if (known[id] == 0) known[id] = dynamic_cast<T*>(&c) ? 1 : -1;
+      return known[id] > 0 ? static_cast<T*>(&c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(&c);  // an interface beside Component: a cross cast
+    }
   }
   std::size_t ComponentCount() const { return components_.size(); }
   Component* ComponentAt(std::size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }

@@ -82,22 +82,39 @@ void World::RemoveSystem(System* system) { std::erase(systems_, system); }
 
 Object& World::Attach(std::unique_ptr<Object> object, Object* parent) {
   Object& ref = *object;
-  if (parent) {
-    ref.parent_ = parent;
-    ref.SetWorldRecursive(this, parent->scene_);
-    parent->children_.push_back(std::move(object));
-    if (parent->activeInHierarchy_ && ref.activeSelf_) ActivateTree(ref);
+  if (walking_ > 0) {
+    // It belongs to this world at once (its components can reach it), and joins the tree after the walk.
+    ref.parent_ = nullptr;
+    ref.SetWorldRecursive(this, parent ? parent->scene_ : activeScene_);
+    Deferred d;
+    d.parent = Ref<Object>(parent);
+    d.toRoot = parent == nullptr;
+    d.attached = std::move(object);
+    deferred_.push_back(std::move(d));
     return ref;
+  }
+  LinkAttached(*object.release(), parent);
+  return ref;
+}
+
+// Takes ownership of `object` (released by the caller) into the tree.
+void World::LinkAttached(Object& object, Object* parent) {
+  std::unique_ptr<Object> owned(&object);
+  if (parent) {
+    object.parent_ = parent;
+    object.SetWorldRecursive(this, parent->scene_);
+    parent->children_.push_back(std::move(owned));
+    if (parent->activeInHierarchy_ && object.activeSelf_) ActivateTree(object);
+    return;
   }
   if (!activeScene_) {
     scenes_.push_back(std::make_unique<Scene>(-1, "Untitled"));
     activeScene_ = scenes_.back().get();
   }
-  ref.parent_ = nullptr;
-  ref.SetWorldRecursive(this, activeScene_);
-  activeScene_->roots_.push_back(std::move(object));
-  if (ref.activeSelf_) ActivateTree(ref);
-  return ref;
+  object.parent_ = nullptr;
+  object.SetWorldRecursive(this, activeScene_);
+  activeScene_->roots_.push_back(std::move(owned));
+  if (object.activeSelf_) ActivateTree(object);
 }
 
 Object* World::Instantiate(const ObjectTemplate& tmpl, Object* parent) {
@@ -134,6 +151,35 @@ Object& World::CreateObject(std::string name, Object* parent) {
   return Attach(std::make_unique<Object>(std::move(name)), parent);
 }
 
+Object* World::Spawn(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation) {
+  if (!tmpl) return nullptr;
+  std::erase_if(pool_, [](const Pooled& p) { return !p.object; });  // gone with their scene
+  for (Pooled& p : pool_) {
+    Object* o = p.object.Get();
+    if (!p.idle || p.tmpl.get() != tmpl.get() || o->destroyRequested_ || o->scene_ != activeScene_) continue;
+    p.idle = false;
+    o->localPosition_ = position;
+    o->localRotation_ = glm::normalize(rotation);
+    o->SetActive(true);
+    return o;
+  }
+  Object* made = Instantiate(*tmpl, position, rotation);
+  if (made) pool_.push_back({tmpl, Ref<Object>(made), false});
+  return made;
+}
+
+bool World::Despawn(Object& object) {
+  for (Pooled& p : pool_) {
+    if (p.object.Get() != &object) continue;
+    if (!p.idle) {
+      p.idle = true;
+      object.SetActive(false);
+    }
+    return true;
+  }
+  return false;
+}
+
 void World::Destroy(Object* object, float delay) {
   if (!object) return;
   pendingDestroys_.push_back({Ref<Object>(object), time.GameTime() + std::max(0.0f, delay)});
@@ -165,13 +211,61 @@ Object* World::FindObject(std::string_view path) const {
 }
 
 void World::ForEachObject(const std::function<void(Object&)>& visit) const {
-  std::function<void(Object&)> walk = [&](Object& o) {
-    visit(o);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
+  ++walking_;
   for (std::size_t s = 0; s < scenes_.size(); ++s)
-    for (std::size_t i = 0; i < scenes_[s]->roots_.size(); ++i) walk(*scenes_[s]->roots_[i]);
-  for (std::size_t i = 0; i < keptScene_->roots_.size(); ++i) walk(*keptScene_->roots_[i]);
+    for (std::size_t i = 0; i < scenes_[s]->roots_.size(); ++i) WalkTree(*scenes_[s]->roots_[i], visit);
+  for (std::size_t i = 0; i < keptScene_->roots_.size(); ++i) WalkTree(*keptScene_->roots_[i], visit);
+  if (--walking_ == 0 && !deferred_.empty()) {
+    // A world is never const in fact; a walk is a read that may have asked for changes.
+    const_cast<World*>(this)->ApplyDeferred();
+  }
+}
+
+void World::WalkTree(Object& object, const std::function<void(Object&)>& visit) const {
+  visit(object);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) WalkTree(*object.children_[i], visit);
+}
+
+void World::DeferReparent(Object& object, Object* parent, bool keepWorld) {
+  Deferred d;
+  d.object = Ref<Object>(&object);
+  d.parent = Ref<Object>(parent);
+  d.toRoot = parent == nullptr;
+  d.keepWorld = keepWorld;
+  deferred_.push_back(std::move(d));
+}
+
+void World::DeferComponent(Object& object, std::unique_ptr<Component> component) {
+  Deferred d;
+  d.object = Ref<Object>(&object);
+  d.component = std::move(component);
+  deferred_.push_back(std::move(d));
+}
+
+void World::ApplyDeferred() {
+  // The changes run callbacks, which may walk and ask for more: those come in the next round.
+  while (!deferred_.empty()) {
+    std::vector<Deferred> work;
+    work.swap(deferred_);
+    for (Deferred& d : work) {
+      Object* parent = d.parent.Get();
+      if (d.attached) {
+        LinkAttached(*d.attached.release(), d.toRoot ? nullptr : parent);
+        continue;
+      }
+      Object* object = d.object.Get();
+      if (!object || object->destroyRequested_) continue;  // gone meanwhile: nothing to change
+      if (d.component) {
+        object->AttachComponent(std::move(d.component));
+        continue;
+      }
+      if (!d.toRoot && !parent) {
+        log.Warning("cannot move " + object->Path() + " after the walk: its new parent is gone");
+        continue;
+      }
+      object->SetParent(parent, d.keepWorld);
+    }
+  }
 }
 
 // --- lifecycle dispatch ---
@@ -204,19 +298,37 @@ void World::SwitchOn(Component& c) {
       c.firstRunQueued_ = true;
       firstRunQueue_.push_back(Ref<Component>(&c));
     }
-  } else if (c.frameSlot_ < 0) {
+  } else {
+    JoinFrameLists(c);
+  }
+}
+
+void World::JoinFrameLists(Component& c) {
+  if ((c.frameCallbacks_ & kOnFrame) && c.frameSlot_ < 0) {
     c.frameSlot_ = static_cast<std::int32_t>(frameList_.size());
     frameList_.push_back(&c);
+  }
+  if ((c.frameCallbacks_ & kOnLateFrame) && c.lateSlot_ < 0) {
+    c.lateSlot_ = static_cast<std::int32_t>(lateList_.size());
+    lateList_.push_back(&c);
+  }
+}
+
+void World::LeaveFrameLists(Component& c) {
+  if (c.frameSlot_ >= 0) {
+    frameList_[static_cast<std::size_t>(c.frameSlot_)] = nullptr;
+    c.frameSlot_ = -1;
+  }
+  if (c.lateSlot_ >= 0) {
+    lateList_[static_cast<std::size_t>(c.lateSlot_)] = nullptr;
+    c.lateSlot_ = -1;
   }
 }
 
 void World::SwitchOff(Component& c) {
   if (!c.switchedOn_) return;
   c.switchedOn_ = false;
-  if (c.frameSlot_ >= 0) {
-    frameList_[c.frameSlot_] = nullptr;
-    c.frameSlot_ = -1;
-  }
+  LeaveFrameLists(c);
   c.OnSwitchOff();
 }
 
@@ -264,17 +376,15 @@ void World::RunFirstRuns() {
     if (c->firstRunDone_ || !c->IsLive()) continue;  // queued again when it is switched on
     c->firstRunDone_ = true;
     c->OnFirstRun();
-    if (c->IsLive() && c->frameSlot_ < 0) {
-      c->frameSlot_ = static_cast<std::int32_t>(frameList_.size());
-      frameList_.push_back(c);
-    }
+    if (c->IsLive()) JoinFrameLists(*c);
   }
 }
 
 void World::RunEveryFrame(bool late) {
-  const std::size_t count = frameList_.size();  // components joining now start next frame
+  std::vector<Component*>& list = late ? lateList_ : frameList_;
+  const std::size_t count = list.size();  // components joining now start next frame
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = frameList_[i];
+    Component* c = list[i];
     if (!c) continue;
     if (late) c->OnLateFrame();
     else c->OnFrame();
@@ -283,24 +393,27 @@ void World::RunEveryFrame(bool late) {
 
 void World::CompactFrameList() {
   std::size_t out = 0;
-  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+  for (std::size_t i = 0; i < frameList_.size(); ++i)
     if (Component* c = frameList_[i]) {
       c->frameSlot_ = static_cast<std::int32_t>(out);
       frameList_[out++] = c;
     }
-  }
   frameList_.resize(out);
+  out = 0;
+  for (std::size_t i = 0; i < lateList_.size(); ++i)
+    if (Component* c = lateList_[i]) {
+      c->lateSlot_ = static_cast<std::int32_t>(out);
+      lateList_[out++] = c;
+    }
+  lateList_.resize(out);
 }
 
-std::size_t World::FrameListSize() const { return frameList_.size(); }
+std::size_t World::FrameListSize() const { return frameList_.size() + lateList_.size(); }
 
 void World::ForgetComponent(Component& c) {
   routines_.StopAllOf(c);
   delayed_.CancelAll(c);
-  if (c.frameSlot_ >= 0) {
-    frameList_[c.frameSlot_] = nullptr;
-    c.frameSlot_ = -1;
-  }
+  LeaveFrameLists(c);
 }
 
 void World::FlushDestroys() {

@@ -70,12 +70,21 @@ class World {
   // --- objects ---
   // Attaches a detached object (built by a template or code) as a root of the
   // active scene, or under `parent`; callbacks run at once if it is active.
+  // During a walk (ForEachObject) it joins when the walk ends.
   Object& Attach(std::unique_ptr<Object> object, Object* parent = nullptr);
   // Builds a template and attaches it. Position and rotation are world values;
   // without them the template's own are kept. Returns null (and logs) on failure.
   Object* Instantiate(const ObjectTemplate& tmpl, Object* parent = nullptr);
   Object* Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position, const glm::quat& rotation,
                       Object* parent = nullptr);
+  // Like Instantiate, but reuses a copy of `tmpl` given back by Despawn when
+  // there is one: short-lived effects that come again and again (a pickup's
+  // sparkle) cost no build and no allocation once the pool holds enough copies.
+  // The copies are roots of the active scene and go with it.
+  Object* Spawn(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation);
+  // Switches a copy made by Spawn off and keeps it for the next Spawn of its
+  // template. False (and nothing done) for an object Spawn did not make.
+  bool Despawn(Object& object);
   // Destroys at the end of this frame, or at the end of the frame in which
   // `delay` seconds of game time have passed.
   void Destroy(Object* object, float delay = 0);
@@ -98,8 +107,12 @@ class World {
   }
   // Finds an object by its path ("Canvas/GamePlay/PathOnButton") in the loaded scenes.
   Object* FindObject(std::string_view path) const;
-  // Visits every object of every loaded scene, parents before children.
+  // Visits every object of every loaded scene, parents before children, each
+  // exactly once: objects attached, moved (SetParent) or given components while
+  // the walk runs take their new place when the outermost walk ends, and
+  // destroys wait for the end of the frame as always.
   void ForEachObject(const std::function<void(Object&)>& visit) const;
+  bool IsWalking() const { return walking_ > 0; }
 
   // --- scenes ---
   void SetSceneSource(SceneSource* source) { source_ = source; }
@@ -127,7 +140,10 @@ class World {
   void OnObjectSwitched(Object& object, bool on);
   void OnComponentAttached(Component& component);
   void OnComponentEnabled(Component& component, bool on);
-  // Frames run so far in which a first-run or every-frame callback ran; for tests.
+  // Changes asked for during a walk, applied in order when it ends.
+  void DeferReparent(Object& object, Object* parent, bool keepWorld);
+  void DeferComponent(Object& object, std::unique_ptr<Component> component);
+  // Components in the every-frame and late lists (those with such callbacks); for tests.
   std::size_t FrameListSize() const;
 
  private:
@@ -146,11 +162,30 @@ class World {
   bool StageScene(AsyncOperation& op);
   void ActivateStaged(AsyncOperation& op);
   void CompactFrameList();
+  void JoinFrameLists(Component& c);
+  void LeaveFrameLists(Component& c);
+  void WalkTree(Object& object, const std::function<void(Object&)>& visit) const;
+  void ApplyDeferred();
+  void LinkAttached(Object& object, Object* parent);
   Scene* FindLoadedScene(int buildIndex) const;
 
   struct PendingDestroy {
     Ref<Object> object;
     double due;  // game time
+  };
+  // A change asked for during a walk: a move, a component or an attach.
+  struct Deferred {
+    Ref<Object> object;                    // the one moved or given a component
+    Ref<Object> parent;                    // the new parent; empty with toRoot
+    bool toRoot = false;
+    bool keepWorld = true;
+    std::unique_ptr<Component> component;  // set for a component
+    std::unique_ptr<Object> attached;      // set for an attach
+  };
+  struct Pooled {
+    TemplateRef tmpl;
+    Ref<Object> object;
+    bool idle = false;
   };
   struct Subscriber {
     int token;
@@ -166,7 +201,8 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> keptScene_;
   Scene* activeScene_ = nullptr;
-  std::vector<Component*> frameList_;  // live components past first run; null slots are removed at frame end
+  std::vector<Component*> frameList_;  // live components past first run with OnFrame; null slots are removed at frame end
+  std::vector<Component*> lateList_;   // the same for OnLateFrame
   std::vector<Ref<Component>> firstRunQueue_;
   std::vector<Ref<Component>> firstRunWork_;
   std::vector<PendingDestroy> pendingDestroys_;
@@ -174,6 +210,9 @@ class World {
   std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
   std::vector<Subscriber> subscribers_;
   int nextToken_ = 1;
+  mutable int walking_ = 0;                 // ForEachObject calls under way
+  mutable std::vector<Deferred> deferred_;  // changes asked for while walking
+  std::vector<Pooled> pool_;
   float fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool quitDone_ = false;

@@ -2,7 +2,9 @@
 // a camera looks along its object's +Z with +X to the right of the screen.
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -54,15 +56,29 @@ CameraRay Camera::ScreenPointToRay(const glm::vec3& screen) const {
   return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
 }
 
+namespace {
+// Live cameras of every world, in the order they switched on: a handful at most.
+// Cameras live on the main thread, like every component.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnSwitchOn() {
+  std::vector<Camera*>& live = LiveCameras();
+  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+}
+
+void Camera::OnSwitchOff() { std::erase(LiveCameras(), this); }
+
+// A world freed without callbacks (its destructor) frees live cameras too.
+Camera::~Camera() { std::erase(LiveCameras(), this); }
+
 Camera* FindActiveCamera(const World& world) {
   Camera* best = nullptr;
-  world.ForEachObject([&](Object& o) {
-    if (!o.ActiveInHierarchy()) return;
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-      auto* cam = dynamic_cast<Camera*>(o.ComponentAt(i));
-      if (cam && cam->IsLive() && (!best || cam->priority > best->priority)) best = cam;
-    }
-  });
+  for (Camera* cam : LiveCameras())
+    if (&cam->GetWorld() == &world && cam->IsLive() && (!best || cam->priority > best->priority)) best = cam;
   return best;
 }
 

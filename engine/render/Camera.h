@@ -44,9 +44,15 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   // A ray from the near plane through a screen pixel (x, y; z is ignored).
   CameraRay ScreenPointToRay(const glm::vec3& screen) const;
+
+  ~Camera() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 };
 
-// The camera that renders now: the live camera of highest priority, or null.
+// The camera that renders now: the live camera of highest priority (ties: the
+// one switched on first), or null. Live cameras keep a list as they switch on
+// and off, so this reads a short list instead of walking the world.
 Camera* FindActiveCamera(const World& world);
 
 }  // namespace jp

@@ -83,7 +83,13 @@ void EffectBurst::Play() {
     p.delay = n > 1 ? emitDuration * static_cast<float>(i) / static_cast<float>(n - 1) : 0;
   }
   playing_ = n > 0;
-  if (!playing_ && destroyWhenDone) world.Destroy(&GetObject());
+  if (!playing_ && destroyWhenDone) Finish();
+}
+
+void EffectBurst::Finish() {
+  // A copy from World::Spawn goes back to its pool for the next burst.
+  World& world = GetWorld();
+  if (!world.Despawn(GetObject())) world.Destroy(&GetObject());
 }
 
 int EffectBurst::AliveCount() const {
@@ -113,7 +119,7 @@ void EffectBurst::OnFrame() {
   }
   if (!anyAlive) {
     playing_ = false;
-    if (destroyWhenDone) world.Destroy(&GetObject());
+    if (destroyWhenDone) Finish();
   }
 }
 

@@ -1,7 +1,8 @@
 // Effect bursts: short-lived sprites or small meshes that fly out, fall, spin and
-// fade, then the effect destroys its own object. Pickup sparkles, a coin-box
-// burst, a fruit splash and confetti are templates made of one of these
-// (content/templates/effects/*.json); spawn one with World::Instantiate.
+// fade, then the effect destroys its own object, or gives it back to its pool
+// when World::Spawn made it. Pickup sparkles, a coin-box burst, a fruit splash
+// and confetti are templates made of one of these (content/templates/effects/*.json);
+// spawn one with World::Spawn (pooled) or World::Instantiate.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -50,7 +51,7 @@ class EffectBurst : public Renderable {
   Shape shape = Shape::Box;
   glm::vec3 meshScale{1, 1, 1};  // of mesh particles, times their size (flat chips for confetti)
   bool useRealTime = false;     // goes on while the game is paused (UI celebrations)
-  bool destroyWhenDone = true;  // destroys the object once the last particle is gone
+  bool destroyWhenDone = true;  // destroys (or despawns) the object once the last particle is gone
   bool playOnSwitchOn = true;
 
   // Starts (or restarts) the burst at the object's current position.
@@ -63,6 +64,7 @@ class EffectBurst : public Renderable {
   void OnFrame() override;
 
  private:
+  void Finish();
   std::vector<Particle> particles_;  // sized once per Play, never per frame
   bool playing_ = false;
 };

@@ -24,7 +24,7 @@ void Cash::collectStar() {
   if (!ui) return;
   const Camera* camera = FindActiveCamera(world);
   ui->UpdateCashCountTxt(camera ? camera->WorldToScreenPoint(cash.Position()) : glm::vec3(0), 1);
-  if (ExplosionEffect) world.Instantiate(*ExplosionEffect, cash.Position() + glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
+  if (ExplosionEffect) world.Spawn(ExplosionEffect, cash.Position() + glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
   cash.SetActive(false);
 }
 

@@ -8,7 +8,7 @@ namespace jp {
 
 class Cash : public Component {
  public:
-  TemplateRef ExplosionEffect;  // spawned on collection, 1 unit up; it removes itself
+  TemplateRef ExplosionEffect;  // spawned on collection, 1 unit up, from a pool; it goes back when done
 
   // Pays one unit and switches the cash off. Cash already switched off pays nothing.
   void collectStar();

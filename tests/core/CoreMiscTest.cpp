@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -75,6 +77,125 @@ TEST(LogTest, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll) {
   ASSERT_EQ(log.Lines().size(), Log::kKeptLines);
   EXPECT_EQ(log.Lines().front().text, std::to_string(written - Log::kKeptLines));
   EXPECT_EQ(log.Lines().back().text, std::to_string(written - 1));
+}
+
+// Lookups by type go through a per-type table; these are the shapes it must get right.
+class Shape : public Component {};
+class Ball final : public Shape {};
+class Box final : public Shape {};
+class Tappable {
+ public:
+  virtual ~Tappable() = default;
+};
+class Bell final : public Component, public Tappable {};
+
+TEST(ComponentLookupTest, FindsByConcreteTypeBaseOrInterfaceAndNeverConfusesSiblings) {
+  TestWorld t;
+  Object& o = t.world.CreateObject("O");
+  Box& box = o.AddComponent<Box>();
+  Bell& bell = o.AddComponent<Bell>();
+  // Asked twice: the second answer comes from the table.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(o.GetComponent<Box>(), &box);
+    EXPECT_EQ(o.GetComponent<Ball>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Shape>(), &box);
+    EXPECT_EQ(o.GetComponent<Bell>(), &bell);
+    EXPECT_EQ(o.GetComponent<Tappable>(), static_cast<Tappable*>(&bell));
+    EXPECT_EQ(o.GetComponents<Component>().size(), 2u);
+  }
+  Ball& ball = t.world.CreateObject("P").AddComponent<Ball>();
+  EXPECT_EQ(ball.GetObject().GetComponent<Shape>(), &ball);
+  EXPECT_EQ(ball.GetObject().GetComponent<Box>(), nullptr);
+}
+
+// Only components that have per-frame callbacks are called every frame; the
+// others stay out of the lists, however they were made.
+class Counter : public Component {
+ public:
+  int frames = 0, lates = 0;
+};
+class Still final : public Counter {};
+class Ticks : public Counter {
+ public:
+  void OnFrame() override { ++frames; }
+};
+class TicksLater final : public Ticks {};  // inherits the callback
+class Follows final : public Counter {
+ public:
+  void OnLateFrame() override { ++lates; }
+};
+
+TEST(FrameListTest, OnlyComponentsWithPerFrameCallbacksJoinAndEachGetsItsOwn) {
+  struct Case {
+    const char* what;
+    std::function<Counter&(Object&)> make;
+    int frames, lates;
+    std::size_t listed;
+  };
+  const Case cases[] = {
+      {"no callbacks", [](Object& o) -> Counter& { return o.AddComponent<Still>(); }, 0, 0, 0},
+      {"every frame", [](Object& o) -> Counter& { return o.AddComponent<Ticks>(); }, 3, 0, 1},
+      {"every frame, inherited", [](Object& o) -> Counter& { return o.AddComponent<TicksLater>(); }, 3, 0, 1},
+      {"late only", [](Object& o) -> Counter& { return o.AddComponent<Follows>(); }, 0, 3, 1},
+      {"made without its type known",
+       [](Object& o) -> Counter& { return static_cast<Counter&>(o.AttachComponent(std::make_unique<Ticks>())); }, 3, 0,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld t;
+    Counter& counter = c.make(t.world.CreateObject("O"));
+    t.Step(3);  // first run, then every frame from the same frame on
+    EXPECT_EQ(counter.frames, c.frames);
+    EXPECT_EQ(counter.lates, c.lates);
+    EXPECT_EQ(t.world.FrameListSize(), c.listed);
+  }
+}
+
+// A template made in code: an object named after the template.
+class NamedTemplate : public ObjectTemplate {
+ public:
+  explicit NamedTemplate(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const override { return name_; }
+  std::unique_ptr<Object> Build(World&, std::string&) const override {
+    ++builds;
+    auto o = std::make_unique<Object>(name_);
+    o->AddComponent<Target>();
+    return o;
+  }
+  mutable int builds = 0;
+
+ private:
+  std::string name_;
+};
+
+TEST(SpawnTest, ACopyGivenBackIsReusedPerTemplateAndADestroyedOneIsDropped) {
+  TestWorld t;
+  auto spark = std::make_shared<NamedTemplate>("Spark");
+  auto smoke = std::make_shared<NamedTemplate>("Smoke");
+  Object* first = t.world.Spawn(spark, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(first, nullptr);
+  Object* second = t.world.Spawn(spark, {0, 0, 0}, glm::quat(1, 0, 0, 0));  // the first is still out
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(t.world.Despawn(*first));
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_NE(t.world.Spawn(smoke, {0, 0, 0}, glm::quat(1, 0, 0, 0)), first);  // another template's copy is no use
+  Object* again = t.world.Spawn(spark, {4, 5, 6}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(again->ActiveInHierarchy());
+  EXPECT_EQ(again->Position(), glm::vec3(4, 5, 6));
+  EXPECT_EQ(spark->builds, 2);
+  Object& plain = t.world.CreateObject("Plain");
+  EXPECT_FALSE(t.world.Despawn(plain));
+  EXPECT_TRUE(plain.ActiveSelf());
+  // A copy destroyed by someone else is dropped from the pool, not handed out.
+  t.world.Despawn(*second);
+  t.world.Destroy(second);
+  t.Step();
+  t.world.Despawn(*first);
+  EXPECT_EQ(t.world.Spawn(spark, {0, 0, 0}, glm::quat(1, 0, 0, 0)), first);
+  EXPECT_NE(t.world.Spawn(spark, {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_EQ(spark->builds, 3);
 }
 
 TEST(FindTest, FirstLiveInstanceInHierarchyOrderSkipsSwitchedOff) {

@@ -122,5 +122,19 @@ TEST_F(CameraTest, TheLiveCameraOfHighestPriorityRenders) {
   EXPECT_EQ(FindActiveCamera(t.world), &high);
 }
 
+TEST_F(CameraTest, EachWorldFindsOnlyItsOwnCamerasAndAFreedWorldLeavesNoneBehind) {
+  Camera& mine = MakeCamera({0, 0, 0}, {0, 0, 0});
+  {
+    TestWorld other;
+    Camera& theirs = other.world.CreateObject("Other").AddComponent<Camera>();
+    theirs.priority = 100;
+    EXPECT_EQ(FindActiveCamera(other.world), &theirs);
+    EXPECT_EQ(FindActiveCamera(t.world), &mine);
+  }  // freed without quitting: no switch-off callbacks
+  EXPECT_EQ(FindActiveCamera(t.world), &mine);
+  mine.GetObject().SetActive(false);
+  EXPECT_EQ(FindActiveCamera(t.world), nullptr);
+}
+
 }  // namespace
 }  // namespace jp::test
