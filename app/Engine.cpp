@@ -6,6 +6,7 @@ namespace jp {
 Engine::Engine() {
   world.SetService<Quality>(&quality);
   world.SetService<SystemInfo>(&systemInfo);
+  world.SetService<NavMeshCache>(&navMeshes);
   // Within each frame phase systems run in this order: input, the UI that
   // routes its presses, then physics (which reads the presses nobody took).
   ui.Install(world, input, screen);

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Quality.h"
 #include "engine/render/SystemInfo.h"
@@ -24,6 +25,7 @@ class Engine {
   Input input;
   UiSystem ui;
   Physics physics;
+  NavMeshCache navMeshes;  // a level's mesh is built once and kept for its restarts
   Quality quality;
   SystemInfo systemInfo;  // unknown until the platform's device services publish theirs
   Tweens tweens{world};  // keeps only the reference until the world runs

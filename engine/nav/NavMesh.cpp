@@ -113,13 +113,104 @@ int NavMesh::PolygonCount() const { return impl_->polygons; }
 const dtNavMesh* NavMesh::DetourMesh() const { return impl_->mesh; }
 const dtNavMeshQuery* NavMesh::DetourQuery() const { return impl_->query; }
 
-bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string& error) {
+// --- the cache ---
+
+std::shared_ptr<const PackedNavMesh> NavMeshCache::Find(std::uint64_t key) const {
+  for (const Entry& e : entries_)
+    if (e.key == key) return e.mesh;
+  return nullptr;
+}
+
+void NavMeshCache::Store(std::uint64_t key, std::shared_ptr<const PackedNavMesh> mesh) {
+  std::erase_if(entries_, [key](const Entry& e) { return e.key == key; });
+  if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
+  entries_.push_back({key, std::move(mesh)});
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value in turn.
+class Hasher {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+std::uint64_t NavMeshKey(const NavGeometry& geometry, const NavMeshSettings& s) {
+  Hasher h;
+  h.Add(geometry.vertices.size());
+  for (const glm::vec3& v : geometry.vertices) {
+    h.Add(v.x);
+    h.Add(v.y);
+    h.Add(v.z);
+  }
+  h.Add(geometry.indices.size());
+  for (int i : geometry.indices) h.Add(i);
+  for (NavArea a : geometry.areas) h.Add(a);
+  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentMaxSlope, s.cellSize, s.cellHeight}) h.Add(f);
+  return h.Value();
+}
+
+// --- building and loading ---
+
+bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string& error,
+                    NavMeshCache* cache) {
   impl_->Reset();
   settings_ = settings;
+  const std::uint64_t key = cache ? NavMeshKey(geometry, settings) : 0;
+  if (cache)
+    if (std::shared_ptr<const PackedNavMesh> packed = cache->Find(key)) return Load(*packed, error);
+  auto packed = std::make_shared<PackedNavMesh>();
+  if (!BuildPacked(geometry, settings, *packed, error) || !Load(*packed, error)) {
+    impl_->Reset();
+    return false;
+  }
+  if (cache) cache->Store(key, std::move(packed));
+  return true;
+}
+
+bool NavMesh::Load(const PackedNavMesh& packed, std::string& error) {
+  impl_->Reset();
+  // Detour frees the tile data with the mesh, so it gets a copy of its own.
+  const int size = static_cast<int>(packed.bytes.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+  if (!data) {
+    error = "out of memory for the packed mesh";
+    return false;
+  }
+  std::memcpy(data, packed.bytes.data(), packed.bytes.size());
+  impl_->mesh = dtAllocNavMesh();
+  // The mesh owns the data only once it has loaded it.
+  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    impl_->Reset();
+    error = "cannot load the packed mesh";
+    return false;
+  }
+  impl_->query = dtAllocNavMeshQuery();
+  if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
+    impl_->Reset();
+    error = "cannot start path queries";
+    return false;
+  }
+  impl_->polygons = packed.polygons;
+  return true;
+}
+
+bool NavMesh::BuildPacked(const NavGeometry& geometry, const NavMeshSettings& settings, PackedNavMesh& packed,
+                          std::string& error) {
   const auto fail = [&](const std::string& what, const BuildContext* ctx = nullptr) {
     error = what;
     if (ctx && !ctx->lastError.empty()) error += " (" + ctx->lastError + ")";
-    impl_->Reset();
     return false;
   };
   if (!(settings.cellSize > 0) || !(settings.cellHeight > 0) || !(settings.agentHeight > 0) ||
@@ -233,15 +324,9 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
     return fail("cannot pack the mesh (" + std::to_string(parts.polys->nverts) + " vertices; at most 65535)");
-  impl_->mesh = dtAllocNavMesh();
-  // The mesh owns the data only once it has loaded it.
-  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return fail("cannot load the packed mesh");
-  }
-  impl_->query = dtAllocNavMeshQuery();
-  if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) return fail("cannot start path queries");
-  impl_->polygons = parts.polys->npolys;
+  packed.bytes.assign(data, data + dataSize);
+  dtFree(data);
+  packed.polygons = parts.polys->npolys;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -70,6 +71,34 @@ struct NavGeometry {
   std::size_t TriangleCount() const { return areas.size(); }
 };
 
+// A built mesh in Detour's packed form, ready to load without running Recast.
+struct PackedNavMesh {
+  std::vector<unsigned char> bytes;
+  int polygons = 0;
+};
+
+// Packed meshes by a hash of what they were built from (the triangles, their
+// areas and the settings), so that building the same level again (a Restart,
+// a second visit) loads the packed mesh instead of running Recast. Holds the
+// last few meshes; owned by whoever owns the world (the engine).
+class NavMeshCache {
+ public:
+  static constexpr std::size_t kCapacity = 8;
+  std::shared_ptr<const PackedNavMesh> Find(std::uint64_t key) const;
+  void Store(std::uint64_t key, std::shared_ptr<const PackedNavMesh> mesh);
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t key;
+    std::shared_ptr<const PackedNavMesh> mesh;
+  };
+  std::vector<Entry> entries_;  // oldest first
+};
+
+// The cache key of a build: a hash of the geometry and the settings.
+std::uint64_t NavMeshKey(const NavGeometry& geometry, const NavMeshSettings& settings);
+
 class NavMesh : public Navigation {
  public:
   NavMesh();
@@ -78,7 +107,10 @@ class NavMesh : public Navigation {
   NavMesh& operator=(const NavMesh&) = delete;
 
   // Replaces the mesh. On failure says why, and the mesh is empty (every query gives None).
-  bool Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string& error);
+  // With a cache, a mesh built before from the same geometry and settings is
+  // loaded from it, and a new one is kept in it.
+  bool Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string& error,
+             NavMeshCache* cache = nullptr);
   bool IsBuilt() const;
   int PolygonCount() const;
   const NavMeshSettings& Settings() const { return settings_; }
@@ -93,6 +125,9 @@ class NavMesh : public Navigation {
 
  private:
   struct Impl;
+  bool BuildPacked(const NavGeometry& geometry, const NavMeshSettings& settings, PackedNavMesh& packed,
+                   std::string& error);
+  bool Load(const PackedNavMesh& packed, std::string& error);
   NavMeshSettings settings_;
   std::unique_ptr<Impl> impl_;
 };

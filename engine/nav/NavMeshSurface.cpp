@@ -44,7 +44,7 @@ bool NavMeshSurface::BuildNavMesh() {
   settings.cellSize = cellSize;
   settings.cellHeight = cellHeight;
   std::string error;
-  built_ = mesh_.Build(geometry, settings, error);
+  built_ = mesh_.Build(geometry, settings, error, GetWorld().GetService<NavMeshCache>());
   if (!built_) {
     GetLog().Warning("NavMeshSurface on " + GetObject().Path() + ": cannot build the navigation mesh from " +
                      std::to_string(geometry.TriangleCount()) + " triangles: " + error +

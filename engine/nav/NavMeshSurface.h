@@ -5,7 +5,8 @@
 // run, gathers the live colliders of every marked object in the loaded scenes (trigger
 // colliders only where they are obstacles: hazard zones that paths keep out of), builds
 // the mesh with its agent settings, and registers it as the world's Navigation service
-// until it is switched off or destroyed.
+// until it is switched off or destroyed. With a NavMeshCache service, a level built
+// before from the same colliders and settings loads its packed mesh instead.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -133,6 +133,31 @@ TEST(NavMeshBuildTest, EmptyOrUnwalkableGeometryFailsWithAReasonAndFindsNothing)
   EXPECT_EQ(mesh.CalculatePath({0, 0, 0}, {1, 0, 1}, corners), PathStatus::None);
 }
 
+TEST(NavMeshBuildTest, TheCacheServesTheSameGeometryAgainAndMissesWhenAnythingMoves) {
+  NavMeshCache cache;
+  std::string error;
+  NavMesh built, loaded, moved, broken;
+  ASSERT_TRUE(built.Build(Level(), NavMeshSettings{}, error, &cache)) << error;
+  EXPECT_EQ(cache.Size(), 1u);
+  ASSERT_TRUE(loaded.Build(Level(), NavMeshSettings{}, error, &cache)) << error;
+  EXPECT_EQ(cache.Size(), 1u);  // loaded, not built again
+  EXPECT_EQ(loaded.PolygonCount(), built.PolygonCount());
+  std::vector<glm::vec3> a, b;
+  EXPECT_EQ(built.CalculatePath({-15, 0, 0}, {15, 0, 0}, a), PathStatus::Complete);
+  EXPECT_EQ(loaded.CalculatePath({-15, 0, 0}, {15, 0, 0}, b), PathStatus::Complete);
+  EXPECT_EQ(a, b);
+
+  NavGeometry shifted = Level();
+  shifted.vertices.back().x += 0.5f;  // one corner of the rock
+  ASSERT_TRUE(moved.Build(shifted, NavMeshSettings{}, error, &cache)) << error;
+  NavMeshSettings wider;
+  wider.agentRadius = 1;
+  ASSERT_TRUE(moved.Build(Level(), wider, error, &cache)) << error;
+  EXPECT_EQ(cache.Size(), 3u);
+  EXPECT_FALSE(broken.Build(NavGeometry{}, NavMeshSettings{}, error, &cache));  // failures are not kept
+  EXPECT_EQ(cache.Size(), 3u);
+}
+
 TEST(NavMeshBuildTest, SteepRampIsNotWalkableButAGentleOneIs) {
   // A 30-degree ramp and a 60-degree one rising from the ground's +X edge.
   NavGeometry g;
