@@ -34,6 +34,7 @@ struct Body {
   Ref<Collider> owner;           // for the service's own destruction, when the world may be gone
   RigidBody* rigid = nullptr;    // set when this collider is its rigid body's shape
   std::uint64_t serial = 0;      // registration order; pairs sort by it so events are reproducible
+  std::size_t index = 0;         // place in Impl::bodies, for removal without a search
   Motion motion = Motion::Static;
   bool trigger = false;
   bool convex = true;
@@ -139,7 +140,7 @@ struct Physics::Impl {
   btDiscreteDynamicsWorld world;
   World* installed = nullptr;
 
-  std::vector<std::unique_ptr<Body>> bodies;  // registration order
+  std::vector<std::unique_ptr<Body>> bodies;  // any order: events sort by serial
   std::vector<Ref<RigidBody>> rigidBodies;    // live rigid bodies that point at this service
   std::uint64_t nextSerial = 1;
 
@@ -432,16 +433,29 @@ struct Physics::Impl {
     o.activate(true);
   }
 
+  // The body a rigid body moves is one of its own object's colliders.
   Body* Find(const RigidBody& rb) const {
-    for (auto& b : bodies)
-      if (b->rigid == &rb) return b.get();
+    const Object& o = rb.GetObject();
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+      if (Body* b = BodyOn(*o.ComponentAt(i)); b && b->rigid == &rb) return b;
     return nullptr;
+  }
+
+  // The body of a component that is a collider registered here, or null.
+  Body* BodyOn(Component& c) const {
+    Collider* collider = Object::As<Collider>(c);
+    return collider && collider->body_ && collider->physics_ == &self ? collider->body_ : nullptr;
+  }
+
+  void ConfigureObject(Object& o) {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+      if (Body* b = BodyOn(*o.ComponentAt(i))) Configure(*b);
   }
 
   // Colliders of an object and its descendants may change motion when a rigid body comes or goes.
   void Reconfigure(Object& root) {
-    for (auto& b : bodies)
-      if (IsUnder(&b->collider->GetObject(), &root)) Configure(*b);
+    ConfigureObject(root);
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) Reconfigure(*root.Child(i));
   }
 
   // --- pair bookkeeping ---
@@ -579,7 +593,12 @@ struct Physics::Impl {
     c.body_ = nullptr;  // out of the world before anyone hears about it
     c.physics_ = nullptr;
     DropPairs(*body, tell);
-    std::erase_if(bodies, [&](const std::unique_ptr<Body>& b) { return b.get() == body; });
+    const std::size_t at = body->index;
+    if (at + 1 != bodies.size()) {
+      std::swap(bodies[at], bodies.back());
+      bodies[at]->index = at;
+    }
+    bodies.pop_back();
   }
 
   // --- the step ---
@@ -699,6 +718,7 @@ void Physics::Add(Collider& collider) {
   body->collider = &collider;
   body->owner = Ref<Collider>(&collider);
   body->serial = impl_->nextSerial++;
+  body->index = impl_->bodies.size();
   body->trigger = collider.isTrigger;
   Body& ref = *body;
   impl_->bodies.push_back(std::move(body));
@@ -714,9 +734,7 @@ void Physics::Remove(Collider& collider) {
   const bool wasShape = collider.body_->rigid != nullptr;
   impl_->Unregister(collider, true);
   // Another collider of a live rigid body takes over as its shape.
-  if (wasShape && o.ActiveInHierarchy())
-    for (auto& b : impl_->bodies)
-      if (&b->collider->GetObject() == &o) impl_->Configure(*b);
+  if (wasShape && o.ActiveInHierarchy()) impl_->ConfigureObject(o);
 }
 
 void Physics::Rebuild(Collider& collider) {

@@ -2,14 +2,18 @@
 // pivot, position and size (in the canvas's reference units).
 //
 // The layout (UiSystem, LateWork) writes the object's local position from
-// anchoredPosition every frame. When something else moved the object since the
+// anchoredPosition every frame it places the element: only when something it
+// is placed from changed (its fields, its transform, its parent, the window),
+// or it was not laid out in the previous pass. When something else moved the object since the
 // last layout (a tween, or game code placing a marker at a screen point), the
 // layout keeps that position and derives anchoredPosition from it instead; an
 // anchoredPosition written since the last layout wins over both.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
@@ -39,8 +43,22 @@ class RectTransform final : public Component {
   // Places the pivot at a window point now (the layout keeps it), e.g. a marker on a button.
   void SetScreenPosition(glm::vec2 windowPoint);
 
+  // What the last placement was made from (the layout's own bookkeeping): when
+  // none of it has changed, nor anything above, the placement still holds and
+  // the layout skips the sums.
+  struct PlacedFrom {
+    glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0};
+    glm::vec3 localPosition{0}, localScale{0};
+    glm::quat localRotation{0, 0, 0, 0};
+    const Object* parent = nullptr;
+    bool operator==(const PlacedFrom&) const = default;
+  };
+
  private:
   friend class UiSystem;
+  PlacedFrom placedFrom_;
+  std::uint64_t placedPass_ = 0;  // the layout pass that last visited it; 0 never
+  glm::mat4 world_{1};            // the object's world matrix at its last placement
   Rect localRect_;
   std::array<glm::vec2, 4> corners_{};
   Rect screenRect_;

@@ -29,6 +29,11 @@ T* Find(const Object& o) {
   return nullptr;
 }
 
+RectTransform::PlacedFrom PlacedFromOf(const Object& o, const RectTransform& rt) {
+  return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta,
+          o.LocalPosition(), o.LocalScale(), o.LocalRotation(), o.Parent()};
+}
+
 // A canvas under another canvas is laid out as part of that one.
 bool IsNested(const Canvas& canvas) {
   for (Object* p = canvas.GetObject().Parent(); p; p = p->Parent())
@@ -111,6 +116,7 @@ void UiSystem::SortCanvases() {
 
 void UiSystem::UpdateLayout(World& world) {
   laidOutFrame_ = static_cast<std::uint64_t>(world.time.FrameCount());
+  ++pass_;
   drawList_.clear();
   std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; });
   SortCanvases();
@@ -139,7 +145,10 @@ void UiSystem::UpdateLayout(World& world) {
     root.SetLocalScale({scale, scale, 1});
     const glm::mat4 world_ = root.WorldMatrix();
     const Rect rect{{0, 0}, window / scale};
+    bool moved = true;  // the window or the scale changed: everything is placed anew
     if (RectTransform* rt = Find<RectTransform>(root)) {
+      moved = rt->placedPass_ + 1 != pass_ || rt->sizeDelta != rect.max || rt->screenScale_ != scale;
+      rt->placedPass_ = pass_;
       // The canvas's own rect is the window; its anchors and size are ignored.
       rt->pivot = {0, 0};
       rt->anchoredPosition = {0, 0};
@@ -153,7 +162,8 @@ void UiSystem::UpdateLayout(World& world) {
       rt->laidOut_ = true;
       AddDrawItems(root, *rt, canvas->sortOrder);
     }
-    for (std::size_t i = 0; i < root.ChildCount(); ++i) LayoutTree(*root.Child(i), rect, world_, canvas->sortOrder);
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+      LayoutTree(*root.Child(i), rect, world_, canvas->sortOrder, moved);
   }
 }
 
@@ -164,13 +174,18 @@ void UiSystem::AddDrawItems(Object& o, const RectTransform& rt, int sortOrder) {
     drawList_.push_back({&rt, nullptr, text, sortOrder});
 }
 
-void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder) {
+void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder,
+                          bool moved) {
   if (!o.ActiveInHierarchy()) return;
   RectTransform* rt = Find<RectTransform>(o);
   if (!rt) return;
-  const glm::mat4 world = Place(o, *rt, parentRect, parentWorld);
+  // An element that was laid out in the last pass and that nothing it is placed
+  // from has touched since keeps its placement; one that was hidden or moved is placed anew.
+  const bool place = moved || rt->placedPass_ + 1 != pass_ || !(rt->placedFrom_ == PlacedFromOf(o, *rt));
+  rt->placedPass_ = pass_;
+  if (place) Place(o, *rt, parentRect, parentWorld);
   AddDrawItems(o, *rt, sortOrder);
-  for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), rt->localRect_, world, sortOrder);
+  for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), rt->localRect_, rt->world_, sortOrder, place);
 }
 
 glm::mat4 UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, const glm::mat4& parentWorld) {
@@ -201,6 +216,8 @@ glm::mat4 UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, 
   rt.screenRect_.max = glm::max(glm::max(rt.corners_[0], rt.corners_[1]), glm::max(rt.corners_[2], rt.corners_[3]));
   rt.screenScale_ = glm::length(glm::vec3(world[0]));
   rt.laidOut_ = true;
+  rt.world_ = world;
+  rt.placedFrom_ = PlacedFromOf(o, rt);
   return world;
 }
 

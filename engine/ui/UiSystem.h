@@ -119,7 +119,8 @@ class UiSystem : public System, public PointerHandler {
     std::uint64_t order = 0;  // when it was switched on, for ties
   };
   void SortCanvases();
-  void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder);
+  // `moved`: the parent was placed anew in this pass, so this element must be too.
+  void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder, bool moved);
   // Places one element in its parent's rect; returns its world matrix.
   static glm::mat4 Place(Object& object, RectTransform& rect, const Rect& parentRect, const glm::mat4& parentWorld);
   void AddDrawItems(Object& object, const RectTransform& rect, int sortOrder);
@@ -132,6 +133,7 @@ class UiSystem : public System, public PointerHandler {
   std::uint64_t nextOrder_ = 1;
   std::uint64_t laidOutFrame_ = ~0ull;
   float textScale_ = 1;
+  std::uint64_t pass_ = 0;  // layout passes so far
 };
 
 }  // namespace jp

@@ -2,6 +2,8 @@
 // modes, and positions set by someone other than the layout.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "tests/ui/UiFixture.h"
 
 namespace jp::test {
@@ -63,6 +65,49 @@ TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectAndFollowItsScale) {
   ExpectRect(panel.GetComponent<RectTransform>()->ScreenRect(), Px({1060, 640}), Px({1860, 1040}));
   ExpectRect(badge.GetComponent<RectTransform>()->ScreenRect(), Px({1810, 790}), Px({1910, 890}));
   EXPECT_NEAR(badge.GetComponent<RectTransform>()->ScreenScale(), 4.0f / 3.0f, 1e-5f);
+}
+
+// The layout places anew only what changed; these are the changes it must not miss.
+TEST_F(LayoutTest, EveryKindOfChangeMovesTheElementAndItsChildrenOnTheNextLayout) {
+  struct Case {
+    const char* what;
+    std::function<void(Object& panel, Object& badge, Object& other)> change;
+    glm::vec2 badgeMin;  // reference units, after the change
+  };
+  // Panel 400×200 with its bottom-left at the centre (960, 540); badge 50×50 centred on its right edge.
+  const Case cases[] = {
+      {"the parent's anchored position", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->anchoredPosition = {100, 0}; },
+       {1435, 615}},
+      {"the parent's size", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->sizeDelta = {600, 200}; },
+       {1535, 615}},
+      {"the parent moved by code", [](Object& p, Object&, Object&) { p.SetLocalPosition(p.LocalPosition() + glm::vec3(0, 100, 0)); },
+       {1335, 715}},
+      {"the element's own pivot", [](Object&, Object& b, Object&) { b.GetComponent<RectTransform>()->pivot = {0, 0}; },
+       {1360, 640}},
+      {"the parent moved while the element was hidden",
+       [](Object& p, Object& b, Object&) {
+         b.SetActive(false);
+         p.GetComponent<RectTransform>()->anchoredPosition = {0, 100};
+       },
+       {1335, 715}},
+      {"the element moved under another parent", [](Object&, Object& b, Object& o) { b.SetParent(&o, false); },
+       {1335 - 400, 615}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& canvas = MakeCanvas();
+    Object& panel = MakeElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}});
+    Object& other = MakeElement(canvas, "Other", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-400, 0}, {400, 200}});
+    Object& badge = MakeElement(panel, "Badge", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}});
+    t.Step(2);
+    ExpectRect(badge.GetComponent<RectTransform>()->ScreenRect(), Px({1335, 615}), Px({1385, 665}));
+    c.change(panel, badge, other);
+    t.Step();
+    badge.SetActive(true);
+    t.Step();
+    ExpectRect(badge.GetComponent<RectTransform>()->ScreenRect(), Px(c.badgeMin), Px(c.badgeMin + glm::vec2(50)));
+    canvas.SetActive(false);
+  }
 }
 
 struct ScaleCase {
