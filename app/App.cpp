@@ -213,6 +213,7 @@ bool App::InitPlatform() {
   if (!options_.gpuName.empty()) services.systemInfo.graphicsDeviceName = options_.gpuName;
   platform_ = std::make_unique<PlatformServices>(world_, services);
   platform_->Publish();
+  awayMoment_ = std::make_unique<AwayMoment>(world_);
   if (options_.headless && !options_.offline) {
     // A headless run must not depend on the machine's network: it is online, or --offline.
     platform_->reachability.Force(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -356,6 +357,8 @@ int App::Shutdown() {
   const Scene* active = world_.ActiveScene();
   const int sceneIndex = active ? active->BuildIndex() : -1;
   world_.Quit();
+  // Whatever scene the player quits from, the time from now on is time away.
+  AwayMoment::Store(world_);
   if (!options_.dumpState.empty()) WriteDump(sceneIndex, objects);
   if (logFile_.is_open() && !logFileFailed_) {
     logFile_.close();

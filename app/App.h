@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "game/play/LinkSettings.h"
+#include "game/rewards/AwayMoment.h"
 
 namespace jp {
 
@@ -96,6 +97,7 @@ class App {
   bool screenshotTaken_ = false;
   std::unique_ptr<Renderer> renderer_;  // only with a GL context: a window, or --screenshot
   std::unique_ptr<PlatformLoop> loop_;  // last: its context goes before the renderer
+  std::unique_ptr<AwayMoment> awayMoment_;  // after the platform services it listens to
 };
 
 // Registers every component and asset type of the engine and the game.

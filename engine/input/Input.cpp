@@ -214,16 +214,36 @@ float Input::StickAxis(int index) const {
 float Input::GetAxis(std::string_view axis) const {
   if (axis == "Horizontal") {
     const float keys = float(GetKey("D") || GetKey("Right")) - float(GetKey("A") || GetKey("Left"));
+    if (movementLocked_) return Clamp1(joystick_.x);
     return Clamp1(keys + StickAxis(0) + joystick_.x);
   }
   if (axis == "Vertical") {
     const float keys = float(GetKey("W") || GetKey("Up")) - float(GetKey("S") || GetKey("Down"));
+    if (movementLocked_) return Clamp1(joystick_.y);
     return Clamp1(keys + StickAxis(1) + joystick_.y);
   }
   return 0;
 }
 
 bool Input::GetAction(std::string_view action) const {
+  return !IsActionLocked(action) && GetActionIgnoringLock(action);
+}
+
+bool Input::GetActionDown(std::string_view action) const {
+  return !IsActionLocked(action) && GetActionDownIgnoringLock(action);
+}
+
+void Input::SetActionLocked(std::string_view action, bool locked) {
+  const auto it = std::find(lockedActions_.begin(), lockedActions_.end(), action);
+  if (locked && it == lockedActions_.end()) lockedActions_.emplace_back(action);
+  if (!locked && it != lockedActions_.end()) lockedActions_.erase(it);
+}
+
+bool Input::IsActionLocked(std::string_view action) const {
+  return std::find(lockedActions_.begin(), lockedActions_.end(), action) != lockedActions_.end();
+}
+
+bool Input::GetActionIgnoringLock(std::string_view action) const {
   const ActionBinding* b = bindings_.Find(action);
   if (!b) return false;
   for (const auto& k : b->keys)
@@ -233,7 +253,7 @@ bool Input::GetAction(std::string_view action) const {
   return false;
 }
 
-bool Input::GetActionDown(std::string_view action) const {
+bool Input::GetActionDownIgnoringLock(std::string_view action) const {
   return std::find(actionsPressed_.begin(), actionsPressed_.end(), action) != actionsPressed_.end();
 }
 

@@ -94,6 +94,19 @@ class Input : public System {
   // BeforeFrame or the next change to Bindings().
   const std::vector<std::string_view>& ActionsPressed() const { return actionsPressed_; }
 
+  // --- locks: a locked action reads as not pressed above, and locked movement keeps
+  // the keys and the gamepad stick out of the axes (the on-screen joystick has its
+  // own switch). A tutorial that teaches one control at a time locks the others on
+  // the keyboard and gamepad too. Locks last until they are lifted. ---
+  void SetActionLocked(std::string_view action, bool locked);
+  bool IsActionLocked(std::string_view action) const;
+  void SetMovementLocked(bool locked) { movementLocked_ = locked; }
+  bool MovementLocked() const { return movementLocked_; }
+  // The action as pressed whether locked or not: for the one who holds the lock
+  // and turns the key into a press of the on-screen control it stands for.
+  bool GetActionIgnoringLock(std::string_view action) const;
+  bool GetActionDownIgnoringLock(std::string_view action) const;
+
   // --- pointers ---
   const std::vector<PointerEvent>& PointerEvents() const { return events_; }  // this frame's, in order
   const std::vector<Touch>& Touches() const { return touches_; }              // fingers down (or just up)
@@ -140,6 +153,8 @@ class Input : public System {
   std::vector<std::string_view> actionsPressed_;
   ActionBindings bindings_;
   glm::vec2 joystick_{0};
+  std::vector<std::string> lockedActions_;
+  bool movementLocked_ = false;
   PointerHandler* handler_ = nullptr;
   bool unknownAxis_ = false;  // warned at the next BeforeFrame (no log while queueing)
 };

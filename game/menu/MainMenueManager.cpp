@@ -8,6 +8,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/World.h"
 #include "engine/device/Vibration.h"
+#include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -135,6 +136,28 @@ void MainMenueManager::OnSwitchOff() {
   if (cashStore_ && cashStore_ == PlayerPrefsManager::Store()) cashStore_->Unsubscribe(cashToken_);
   cashStore_ = nullptr;
   cashToken_ = 0;
+}
+
+void MainMenueManager::OnFrame() {
+  const Input* input = GetWorld().GetService<Input>();
+  UIManagerMainMenue* ui = uIManagerMainMenue.Get();
+  if (!input || !ui || !input->GetActionDown("Back")) return;
+  const auto isOn = [](const Ref<Object>& o) { return o && o->ActiveInHierarchy(); };
+  // A back button the tutorial has locked keeps its page.
+  const auto unlocked = [](const Ref<Object>& back) {
+    const Object* o = back.Get();
+    const Button* button = o ? o->GetComponent<Button>() : nullptr;
+    return !button || button->Enabled();
+  };
+  const TutorialMainMenu* tutorial = tutorialMainMenu.Get();
+  if (isOn(ui->LoadingPanel)) return;  // a level or the carousel is on its way
+  if (isOn(ui->SettingsPanel)) ButtonsClicked("BackFromSettings");
+  else if (isOn(ui->NotEnoughPanel)) ButtonsClicked("BackFromNotEnoughPanel");
+  else if (isOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
+  else if (isOn(ui->LevelManagerPanel) && (!tutorial || unlocked(tutorial->BackButtonLevelManager)))
+    ButtonsClicked("BackFromLevelManager");
+  else if (isOn(ui->CharacterSelectionPanel) && (!tutorial || unlocked(tutorial->BackButtonCharacterSelection)))
+    ButtonsClicked("BackFromCharacterSelection");
 }
 
 void MainMenueManager::ShowCash() {
@@ -299,12 +322,33 @@ void MainMenueManager::Prompt(const char* message, float delay) { StartRoutine(S
 
 // --- the character carousel ---
 
-void MainMenueManager::StepCarousel(int step) {
+void MainMenueManager::StepCarousel(int step) { MoveCarouselTo(CharacterIndex + step, step); }
+
+void MainMenueManager::ShowCharacter(int index) {
+  if (index < 0 || index >= static_cast<int>(AllCharactersInfo.size())) {
+    GetLog().WarningOnce("menu-face-index", "object " + GetObject().Path() + ": ShowCharacter(" + std::to_string(index) +
+                                                ") names no character");
+    return;
+  }
+  MoveCarouselTo(index, 0);
+}
+
+void MainMenueManager::MoveCarouselTo(int index, int step) {
   if (Object* model = displayedModel_.Get()) GetWorld().Destroy(model);
   ActiveCharacter.Reset();
   UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
   const int last = std::max(static_cast<int>(AllCharactersInfo.size()) - 1, 0);
-  CharacterIndex += step;
+  CharacterIndex = index;
+  if (step == 0) {
+    // A jump by face: each arrow shows where there is somewhere to go.
+    CharacterIndex = std::clamp(CharacterIndex, 0, last);
+    if (ui) {
+      SetActive(ui->PreviousCharacterButton, CharacterIndex > 0, *ui, "PreviousCharacterButton");
+      SetActive(ui->NextCharacterButton, CharacterIndex < last, *ui, "NextCharacterButton");
+    }
+    RefreshCarousel();
+    return;
+  }
   if (step > 0 && CharacterIndex >= last) {
     CharacterIndex = last;
     if (ui) SetActive(ui->NextCharacterButton, false, *ui, "NextCharacterButton");
@@ -401,9 +445,11 @@ void MainMenueManager::AssignAllAnimalFaces() {
     }
     if (Image* image = face->GetComponent<Image>()) image->SetSprite(AllCharactersInfo[i]->CharacterFace);
   }
+  // The displayed (selected) animal's face is the marked one from the start.
   Tweens* tweens = GetWorld().GetService<Tweens>();
-  if (Object* first = AllCharacterFaces.empty() ? nullptr : AllCharacterFaces[0].Get(); first && tweens)
-    tweens->Scale(*first, kFaceScale, 0.2f);
+  const int marked = CharacterIndex < static_cast<int>(AllCharacterFaces.size()) ? CharacterIndex : 0;
+  if (Object* face = AllCharacterFaces.empty() ? nullptr : AllCharacterFaces[marked].Get(); face && tweens)
+    tweens->Scale(*face, kFaceScale, 0.2f);
 }
 
 void MainMenueManager::CurrentCharacter(int index) {
@@ -444,6 +490,12 @@ void MainMenueManager::AssignLevels() {
 }
 
 void MainMenueManager::LevelClicked(int levelNo) {
+  // The grid has one button per level record: a level without one does not exist.
+  if (levelNo < 0 || levelNo >= static_cast<int>(AllLevelButtons.size())) {
+    GetLog().Warning("object " + GetObject().Path() + ": there is no level " + std::to_string(levelNo) +
+                     " (the level page has " + std::to_string(AllLevelButtons.size()) + ")");
+    return;
+  }
   if (PlayerPrefsManager::TotalCompletedLevels() < levelNo) {
     GetLog().Info("Level Locked");
     Prompt("LOCKED: FINISH THE LEVEL BEFORE", 0);

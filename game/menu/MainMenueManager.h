@@ -48,6 +48,9 @@ class MainMenueManager : public Component {
   // that credits the store piece by piece, the welcome-back reward).
   void OnSwitchOn() override;
   void OnSwitchOff() override;
+  // Escape and the gamepad's Back close the open overlay, else go back a page, as
+  // the on-screen back buttons do (and not where those are locked).
+  void OnFrame() override;
 
   void Initialize();
   // Click feedback, then the first row of the command table that matches `argu`
@@ -70,6 +73,8 @@ class MainMenueManager : public Component {
   void AssignAllAnimalFaces();
   // Every face back to scale 1, the face at `index` to 1.2.
   void CurrentCharacter(int index);
+  // Brings the animal at `index` onto the stage, as the arrows would step to it (a tap on its face).
+  void ShowCharacter(int index);
 
   // --- level grid ---
   void AssignLevels();
@@ -90,6 +95,8 @@ class MainMenueManager : public Component {
   // also switches the price backdrop (the carousel does, the start-up leaves it).
   void ShowBoughtState(bool bought, bool withPriceBG);
   void StepCarousel(int step);
+  // Arrows and stage for a move to `index`; `step` tells which arrow was pressed (0: a face).
+  void MoveCarouselTo(int index, int step);
   void RefreshCarousel();
   void BuyDisplayedCharacter();
   void SelectDisplayedCharacter();

@@ -29,6 +29,7 @@ void RegisterMenuTypes(ComponentRegistry& registry) {
       .Op("SetVibration", &MainMenueManager::SetVibration)
       .Op("OpenLink", &MainMenueManager::OpenLink)
       .Op("CurrentCharacter", &MainMenueManager::CurrentCharacter)
+      .Op("ShowCharacter", &MainMenueManager::ShowCharacter)
       .Op("LevelClicked", &MainMenueManager::LevelClicked);
   registry.Add<UIManagerMainMenue>("UIManagerMainMenue")
       .Field("MainMenuePanel", &UIManagerMainMenue::MainMenuePanel)

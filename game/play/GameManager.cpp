@@ -139,7 +139,10 @@ void GameManager::OnFrame() {
   if (back && isOn(ui->gamePlay.SettingsPanel)) ButtonsClicked("BackFromSettings");
   else if (back && isOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
   else if (isOn(ui->levelPaused.PausedPanel)) ButtonsClicked("Resume");
-  else if (IsLevelStart && !isOn(ui->levelComplete.panel) && !isOn(ui->levelFailed.panel)) ButtonsClicked("GamePause");
+  // Back pauses only where the pause key may (the tutorial keeps pausing shut).
+  else if (IsLevelStart && !input->IsActionLocked("Pause") && !isOn(ui->levelComplete.panel) &&
+           !isOn(ui->levelFailed.panel))
+    ButtonsClicked("GamePause");
 }
 
 void GameManager::PauseForBackground() {

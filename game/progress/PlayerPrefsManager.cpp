@@ -19,6 +19,7 @@ std::int32_t PlayerPrefsManager::CurrentLevel = 0;
 std::int32_t PlayerPrefsManager::TutorialCurrentStep = 0;
 bool PlayerPrefsManager::IsTutorialStarted = false;
 std::int32_t PlayerPrefsManager::LevelCount = 0;
+bool PlayerPrefsManager::IsWelcomeBackChecked = false;
 
 void PlayerPrefsManager::UseStore(SettingsStore* store) { g_store = store; }
 SettingsStore* PlayerPrefsManager::Store() { return g_store; }
@@ -30,6 +31,7 @@ void PlayerPrefsManager::ResetStatics() {
   TutorialCurrentStep = 0;
   IsTutorialStarted = false;
   LevelCount = 0;
+  IsWelcomeBackChecked = false;
 }
 
 std::string PlayerPrefsManager::CharacterBoughtKey(int id) { return kCharacterBoughtPrefix + std::to_string(id); }

@@ -30,6 +30,7 @@ class PlayerPrefsManager {
   // Number of level records, as the gameplay scene lists them; 0 until one has said.
   // Stored progress is read within it.
   static std::int32_t LevelCount;
+  static bool IsWelcomeBackChecked;            // the welcome-back reward was looked for this process
   // Back to the cold-start values (tests, and a fresh app run).
   static void ResetStatics();
 

@@ -26,11 +26,13 @@ int OfflineReward::AmountFor(std::int64_t minutes) {
   return static_cast<int>(std::min(minutes * 1000 / 3600, kIntMax));
 }
 
-void OfflineReward::StoreNow() {
-  Clock* clock = GetWorld().GetService<Clock>();
-  SettingsStore* store = PlayerPrefsManager::Store();
-  if (!clock || !store) return;
-  store->SetString(PlayerPrefsManager::kOfflineTimer, DateTimeText(EncodeLocalDateTime(clock->UtcNowTicks())));
+void OfflineReward::OnFirstRun() {
+  if (PlayerPrefsManager::IsWelcomeBackChecked) {
+    SetActive(panel, false, *this, "panel");
+    return;
+  }
+  PlayerPrefsManager::IsWelcomeBackChecked = true;
+  WelcomeBack();
 }
 
 void OfflineReward::WelcomeBack() {
@@ -49,7 +51,8 @@ void OfflineReward::WelcomeBack() {
     GetLog().Warning("OfflineReward: the stored OfflineTimer \"" + text + "\" is not a date; no reward");
   }
   const int amount = AmountFor(minutes);
-  if (minutes <= 0) {
+  // A few minutes away are worth no cash yet: no panel for nothing, and the minutes keep counting.
+  if (amount <= 0) {
     SetActive(panel, false, *this, "panel");
     SetActive(panelMenu, true, *this, "panelMenu");
   } else {

@@ -23,8 +23,10 @@ class OfflineReward : public Component {
   float delay = 0.5f;            // game seconds from collecting to the menu panel
   std::int64_t currentDate = 0;  // local ticks of the last check
 
-  void OnFirstRun() override { WelcomeBack(); }
-  void OnQuit() override { StoreNow(); }
+  // The welcome-back check, at the first menu start of a run of the app: coming
+  // home from a level is no time away. (The reference moment is stored by
+  // AwayMoment whenever the app leaves the foreground or quits.)
+  void OnFirstRun() override;
 
   void CollectOfflineReward();
   void openMenuPanel();
@@ -35,7 +37,6 @@ class OfflineReward : public Component {
 
  private:
   void WelcomeBack();
-  void StoreNow();
 };
 
 }  // namespace jp

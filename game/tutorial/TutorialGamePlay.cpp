@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -40,7 +41,49 @@ void ShowHand(const Ref<Object>& button) {
   if (Object* o = button.Get(); o && o->ChildCount() > 1) o->Child(1)->SetActive(true);
 }
 
+// Presses a control as a finger would, when it is on screen and unlocked.
+void PressControl(const Ref<Object>& control) {
+  Object* o = control.Get();
+  if (!o || !o->ActiveInHierarchy()) return;
+  if (Button* button = o->GetComponent<Button>(); button && button->Enabled()) button->Press();
+}
+
+// The gameplay actions that the tutorial's controls stand for, or that it does not teach.
+constexpr const char* kTutorialActions[] = {"Run", "Jump", "Attack", "Eat", "Call", "Pause"};
+
 }  // namespace
+
+void TutorialGamePlay::OnFrame() {
+  Input* input = GetWorld().GetService<Input>();
+  if (!input) return;
+  const Object* panel = TutorialPanel.Get();
+  if (!panel || !panel->ActiveInHierarchy()) {
+    LiftKeyLocks();
+    return;
+  }
+  keysLocked_ = true;
+  const Object* stickObject = JoysticMovePanel.Get();
+  const Joystick* stick = stickObject ? stickObject->GetComponent<Joystick>() : nullptr;
+  input->SetMovementLocked(!stick || !stick->IsLive());
+  for (const char* action : kTutorialActions) input->SetActionLocked(action, true);
+  if (input->GetActionDownIgnoringLock("Jump")) PressControl(JumpButton);
+  if (input->GetActionDownIgnoringLock("Attack")) PressControl(AttackButton);
+  // Holding the run key runs, as on the normal controls: down presses RUN, up presses WALK.
+  const bool run = input->GetActionIgnoringLock("Run");
+  if (run && !runKeyHeld_) PressControl(PlayerRunButton);
+  if (!run && runKeyHeld_) PressControl(PlayerWalkButton);
+  runKeyHeld_ = run;
+}
+
+void TutorialGamePlay::LiftKeyLocks() {
+  if (!keysLocked_) return;
+  keysLocked_ = false;
+  runKeyHeld_ = false;
+  Input* input = GetWorld().GetService<Input>();
+  if (!input) return;
+  input->SetMovementLocked(false);
+  for (const char* action : kTutorialActions) input->SetActionLocked(action, false);
+}
 
 void TutorialGamePlay::OnCreate() {
   if (!gameSettings) return;

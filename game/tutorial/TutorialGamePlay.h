@@ -40,6 +40,11 @@ class TutorialGamePlay : public LevelTutorial {
 
   // The testing switches of the game settings.
   void OnCreate() override;
+  // While the tutorial layer is up, the keyboard and gamepad obey it too: what is
+  // locked on screen is locked on the keys, and a key presses the control it
+  // stands for, so that a lesson is passed with either.
+  void OnFrame() override;
+  void OnSwitchOff() override { LiftKeyLocks(); }
 
   // Waits `delay` seconds of game time, then opens the tutorial layer (or hides
   // it for good once the tutorial is completed).
@@ -68,6 +73,10 @@ class TutorialGamePlay : public LevelTutorial {
  private:
   void UnlockMovement();  // run and walk, both path buttons, the joystick
   void Forward(const std::string& command);
+  void LiftKeyLocks();
+
+  bool keysLocked_ = false;  // this component holds the input's locks
+  bool runKeyHeld_ = false;  // the run key as of the last frame
 };
 
 }  // namespace jp

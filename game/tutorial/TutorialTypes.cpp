@@ -31,7 +31,14 @@ void RegisterTutorialTypes(ComponentRegistry& registry) {
       .Op("DeActivateHandGestor", &TutorialGamePlay::DeActivateHandGestorAt)
       .Op("ButtonsClicked", &TutorialGamePlay::ButtonsClicked)
       .Commands("ButtonsClicked", TutorialGamePlay::Commands().Names());
-  registry.Add<TutorialMainMenu>("TutorialMainMenu");
+  registry.Add<TutorialMainMenu>("TutorialMainMenu")
+      .Field("gameSettings", &TutorialMainMenu::gameSettings)
+      .Field("BackButtonCharacterSelection", &TutorialMainMenu::BackButtonCharacterSelection)
+      .Field("BackButtonLevelManager", &TutorialMainMenu::BackButtonLevelManager)
+      .Op("ActivateStep", &TutorialMainMenu::ActivateStep)
+      .Op("DeActivateHandGestor", &TutorialMainMenu::DeActivateHandGestorAt)
+      .Op("TutorialCompeltedForTesting", &TutorialMainMenu::TutorialCompeltedForTesting)
+      .Op("AllLevelsCompeltedForTesting", &TutorialMainMenu::AllLevelsCompeltedForTesting);
 }
 
 }  // namespace jp

@@ -20,6 +20,7 @@ from props import mesh, part, prop
 
 ME = "menu_scene.py"  # the script that writes this scene's own widget templates
 MENU = "MainMenueManager"
+TUTORIAL = "TutorialMainMenu"
 C = "Canvas"
 MAIN = C + "/MainMenuePanel"
 SEL = C + "/CharacterSelectionPanel"
@@ -28,7 +29,6 @@ LVL = C + "/LevelManagerPanel"
 STAGE_TOP = 0.4          # metres: the animals stand on the stage's flat top
 STAGE_YAW = 30           # the menu turns every animal this way when it appears
 GRID_COLUMNS = 5
-GRID_SLOTS = 10          # the level page always shows two rows; levels still to come stay locked
 
 # The pride, in the gameplay scene's player order: a character's ID is its position.
 # Features are the animal's own run speed (m/s), jump speed (m/s) and health.
@@ -43,6 +43,15 @@ FEATURES = [("SPEED", 8), ("JUMP", 8), ("HEALTH", 150)]  # label and slider maxi
 
 def send(cmd):
     return [{"target": MENU, "component": "MainMenueManager", "op": "ButtonsClicked", "arg": cmd}]
+
+
+def tutorial_step(step):
+    """The menu tutorial's step that this press makes (nothing once the tutorial is done)."""
+    return [{"target": TUTORIAL, "component": "TutorialMainMenu", "op": "ActivateStep", "arg": step}]
+
+
+def hide_hand(path):
+    return [{"target": TUTORIAL, "component": "TutorialMainMenu", "op": "DeActivateHandGestor", "arg": path + "/Hand"}]
 
 
 # --- widgets ---
@@ -61,19 +70,22 @@ def _hand(pos):
 HAND = ui_template("menu_hand", _hand((60, -60)), ME)
 
 
-def text_button(name, cmd, rect, color, text, text_size=56, sprite=None, with_hand=False, active=True, sprite_color=SAND):
-    """A rounded button: the hand marker first (when the tutorial points at it), then the label."""
+def text_button(name, cmd, rect, color, text, text_size=56, sprite=None, with_hand=False, active=True, sprite_color=SAND,
+                also=()):
+    """A rounded button: the hand marker first (when the tutorial points at it), then the label.
+    `also`: further calls of its press after the command."""
     kids = [hand()] if with_hand else []
     kids.append(obj("Label", [stretch(10) if not sprite else rt(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-100, -20)),
                               txt(text, text_size, SAND, bold=True)]))
     if sprite:
         kids.append(obj("Icon", [rt(amin=(0, 0.5), pos=(70, 0), size=(72, 72)), img(sprite_color, raycast=False, sprite=sprite)]))
-    o = obj(name, [rect, img(color, rect["sizeDelta"][1] / 2), {"type": "Button", "onClick": send(cmd)}], kids, active)
+    o = obj(name, [rect, img(color, rect["sizeDelta"][1] / 2), {"type": "Button", "onClick": send(cmd) + list(also)}],
+            kids, active)
     return templated(HAND_BUTTON if with_hand else TEXT_BUTTON, o)
 
 
-def arrow_button(name, cmd, sprite, pos, active=True):
-    return templated(ARROW_BUTTON, _arrow_button(name, send(cmd), sprite, pos, active))
+def arrow_button(name, cmd, sprite, pos, active=True, also=()):
+    return templated(ARROW_BUTTON, _arrow_button(name, send(cmd) + list(also), sprite, pos, active))
 
 
 def _arrow_button(name, calls, sprite, pos, active=True):
@@ -154,10 +166,15 @@ def info_card():
 
 
 def face_strip():
+    """The pride's faces under the carousel: the displayed animal's face is the large one, and a tap
+    on a face brings that animal onto the stage."""
     faces = []
     for i, c in enumerate(CHARACTERS):
         faces.append(obj("Face%d" % i, [rt(amin=(0, 0.5), pos=(70 + 125 * i, 0), size=(104, 104)),
-                                        img(WHITE, raycast=False, sprite="face_" + c["key"])],
+                                        img(WHITE, sprite="face_" + c["key"]),
+                                        {"type": "Button", "transition": "None",
+                                         "onClick": [{"target": MENU, "component": "MainMenueManager",
+                                                      "op": "ShowCharacter", "arg": i}]}],
                          [obj("Frame", [rt(size=(118, 118)), img(SAND, raycast=False, sprite="ring")])]))
     width = 125 * len(CHARACTERS) + 15
     return obj("CharacterSelectionBottomFaces", [rt(amin=(0, 0), pivot=(0, 0), pos=(60, 40), size=(width, 150)),
@@ -169,7 +186,8 @@ def select_button():
     """SELECT, or SELECTED for the animal already chosen: the menu then also shows the
     third child, a star and an underline, so the two read apart without the word."""
     button = text_button("SelectButton", "SelectCharacter", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(60, 70),
-                                                                size=(420, 130)), AMBER, "SELECTED", 58, with_hand=True)
+                                                                size=(420, 130)), AMBER, "SELECTED", 58, with_hand=True,
+                         also=tutorial_step(9))
     button["children"].append(obj("Chosen", [stretch()], [
         obj("Star", [rt(amin=(0, 0.5), pos=(52, 0), size=(64, 64)), img(SAND, raycast=False, sprite="icon_star")]),
         obj("Underline", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -10), size=(300, 12)),
@@ -183,7 +201,7 @@ def selection_page():
                      BARK, send=send),
         info_card(),
         arrow_button("PreviousCharacterButton", "PreviousCharacter", "icon_left", (-240, 40)),
-        arrow_button("NextCharacterButton", "NextCharacter", "icon_right", (390, 40)),
+        arrow_button("NextCharacterButton", "NextCharacter", "icon_right", (390, 40), also=tutorial_step(7)),
         face_strip(),
         select_button(),
         obj("CharacterPriceBG", [rt(amin=(1, 0), pivot=(1, 0), pos=(-150, 250), size=(300, 92)), img(BARK + "E6", 46)],
@@ -193,10 +211,10 @@ def selection_page():
                                    txt("150", 56, SAND, bold=True)], active=False),
         text_button("BuyCharacterButton", "BuyCharacter", rt(amin=(1, 0), pivot=(1, 0), pos=(-80, 70), size=(440, 150)),
                     ORANGE, "BUY", 70, sprite="coin_face", sprite_color=WHITE, with_hand=True,
-                    active=False),
+                    active=False, also=tutorial_step(8)),
         text_button("NextCharacterSelectionButton", "NextOfCharacterSelection",
                     rt(amin=(1, 0), pivot=(1, 0), pos=(-80, 70), size=(440, 150)), LEAF, "NEXT", 70,
-                    sprite="icon_next", with_hand=True),
+                    sprite="icon_next", with_hand=True, also=tutorial_step(10)),
     ], active=False)
 
 
@@ -205,7 +223,10 @@ def level_button(i, rows):
     col, row = i % GRID_COLUMNS, i // GRID_COLUMNS
     x = (col - (GRID_COLUMNS - 1) / 2) * 250
     y = (rows - 1) / 2 * 250 - row * 250
-    return templated(LEVEL_BUTTON, _level_button(i, (x, y)))
+    # The menu adds the click that opens the level; the press hides the tutorial's hand.
+    o = _level_button(i, (x, y))
+    o["components"][2]["onClick"] = hide_hand(LVL + "/Card/LevelsParent/Level%d" % (i + 1))
+    return templated(LEVEL_BUTTON, o)
 
 
 def _level_button(i, pos):
@@ -225,7 +246,8 @@ LEVEL_BUTTON = ui_template("level_button", _level_button(0, (0, 0)), ME)
 
 
 def level_page():
-    slots = max(GRID_SLOTS, len(level_records()))
+    # One button per level record: a button without a level could only open a scene with nothing in it.
+    slots = len(level_records())
     rows = math.ceil(slots / GRID_COLUMNS)
     height = 220 + rows * 250
     return obj("LevelManagerPanel", [stretch(), img(SHADE)], [
@@ -254,7 +276,6 @@ def not_enough_panel():
 
 def welcome_back_panel():
     """The reward for time away: the amount, and a collect button whose coins fly to the counter."""
-    W = C + "/WelcomeBackPanel/Card"
     return panel("WelcomeBackPanel", "WELCOME BACK!", 980, 640, [
         obj("Hint", [rt(pos=(0, 120), size=(860, 80)), txt("While you were away the pride found", 44, SAND)]),
         obj("Reward", [rt(pos=(0, 10), size=(480, 130)), img(BARK, 60, raycast=False)],
@@ -265,10 +286,14 @@ def welcome_back_panel():
                         {"type": "Button", "onClick": [{"target": "OfflineReward", "component": "OfflineReward",
                                                         "op": "CollectOfflineReward"}]}],
             [obj("Label", [stretch(10), txt("COLLECT", 60, SAND, bold=True)])]),
-        # Last, so the coins fly over the card.
-        cash_effect("CashEffect", W + "/Reward/StartingPosition", ring=(110, 100), pos=(-160, 10),
-                    target=C + "/CashCounter/CashTarget"),
     ])
+
+
+def welcome_back_payout():
+    """The welcome-back coins, beside the panel rather than in it: the panel closes while they
+    are still flying, and they land all the same. Laid over the panel's reward."""
+    return cash_effect("WelcomeBackCash", C + "/WelcomeBackPanel/Card/Reward/StartingPosition", ring=(110, 100),
+                       pos=(-160, 10), target=C + "/CashCounter/CashTarget")
 
 
 def prompt_toast():
@@ -283,6 +308,7 @@ def canvas():
     kids = [main_page(), selection_page(), level_page(), cash_counter(),
             settings_panel(C, send, click=[{"target": MENU, "component": "MainMenueManager", "op": "PlaySound",
                                             "arg": "Button"}]), not_enough_panel(), rate_panel(send, star_command="RateHere"), welcome_back_panel(),
+            welcome_back_payout(),
             loading(C + "/LoadingPanel", scene_loader=False, active=False, behind=title_card(), blocks=True),
             prompt_toast()]
     return obj(C, [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}], kids)
@@ -316,8 +342,11 @@ def controllers():
     # Cash for time away, shown over the main page.
     offline = {"type": "OfflineReward", "panel": C + "/WelcomeBackPanel", "panelMenu": MAIN,
                "textCash": C + "/WelcomeBackPanel/Card/Reward/Text",
-               "cashCollectionControll": C + "/WelcomeBackPanel/Card/CashEffect"}
-    return [obj("UIManagerMainMenue", [ui]), obj("TutorialMainMenu", [{"type": "TutorialMainMenu"}]), obj(MENU, [menu]),
+               "cashCollectionControll": C + "/WelcomeBackCash"}
+    tutorial = {"type": "TutorialMainMenu", "gameSettings": "data/game_settings.json",
+                "BackButtonCharacterSelection": SEL + "/BackFromCharacterSelection",
+                "BackButtonLevelManager": LVL + "/BackFromLevelManager"}
+    return [obj("UIManagerMainMenue", [ui]), obj(TUTORIAL, [tutorial]), obj(MENU, [menu]),
             obj("OfflineReward", [offline])]
 
 

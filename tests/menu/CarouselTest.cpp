@@ -149,6 +149,7 @@ TEST(CarouselTest, APurchaseStoresThePriceAndTheAnimalTogether) {
 TEST(CarouselTest, AnOwnedAnimalIsNotSoldAgain) {
   MenuScene m;
   m.store->SetString(PlayerPrefsManager::CharacterBoughtKey(1), "true");
+  m.store->SetInt(PlayerPrefsManager::kTutorialCompleted, 1);  // or the menu tutorial takes it back
   m.Start();
   m.OpenCarousel();
   ASSERT_TRUE(m.Tap("NextCharacter"));

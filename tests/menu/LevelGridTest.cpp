@@ -1,6 +1,7 @@
-// The level grid: captions and lock overlays from the stored level count, a
-// click on an open level loads it behind the loading screen, a locked one is
-// refused, and the lock test reads the store at click time.
+// The level grid: one button per level record, captions and lock overlays from
+// the stored level count, a click on an open level loads it behind the loading
+// screen, a locked one or one that does not exist is refused, and the lock test
+// reads the store at click time.
 #include <gtest/gtest.h>
 
 #include "game/menu/MainMenueManager.h"
@@ -12,6 +13,7 @@ namespace jp::test {
 namespace {
 
 std::string Button(int level) { return kLevels + "/Level" + std::to_string(level + 1); }
+int LastLevel(const MenuScene& m) { return static_cast<int>(m.Menu().AllLevelButtons.size()) - 1; }
 
 // The level grid on screen, as the player reaches it.
 void OpenGrid(MenuScene& m) {
@@ -37,13 +39,30 @@ TEST(LevelGridTest, LevelsUpToTheStoredCountAreOpen) {
   }
 }
 
+// A button without a level behind it could only load an empty gameplay scene.
+TEST(LevelGridTest, TheGridHasOneButtonPerLevelRecordAndNoClickGoesBeyond) {
+  MenuScene m;
+  m.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, 25);
+  m.Start();
+  const int buttons = static_cast<int>(m.Menu().AllLevelButtons.size());
+  for (const int level : {buttons, buttons + 3, -1}) {
+    m.Menu().LevelClicked(level);
+    EXPECT_FALSE(m.IsOn(kLoading)) << level;
+  }
+  EXPECT_EQ(m.LogCount("Level Clicked"), 0);
+  ASSERT_TRUE(m.Load(2));
+  ASSERT_TRUE(GameManager::Instance);
+  EXPECT_EQ(static_cast<int>(GameManager::Instance->LevelManager.size()), buttons);
+}
+
 TEST(LevelGridTest, AnOpenLevelLoadsTheGameplaySceneBehindTheLoadingScreen) {
   MenuScene m;
-  m.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, 3);
+  m.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, 25);
   OpenGrid(m);
+  const int last = LastLevel(m);
   const int sounds = static_cast<int>(m.Sounds().size());
-  ASSERT_TRUE(m.TapObject(Button(3)));  // captioned "Level 4"
-  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, 3);
+  ASSERT_TRUE(m.TapObject(Button(last)));  // captioned with last + 1
+  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, last);
   EXPECT_EQ(m.LogCount("Level Clicked"), 1);
   EXPECT_TRUE(m.IsOn(kLoading));
   EXPECT_EQ(static_cast<int>(m.Sounds().size()), sounds) << "a level button gives no click feedback";
@@ -53,7 +72,7 @@ TEST(LevelGridTest, AnOpenLevelLoadsTheGameplaySceneBehindTheLoadingScreen) {
   m.StepSeconds(4);  // a bar of at least 2 s, and a second at 100%
   EXPECT_EQ(m.ActiveScene(), 2);
   EXPECT_TRUE(GameManager::Instance);
-  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, 3);
+  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, last);
 }
 
 TEST(LevelGridTest, ALockedLevelIsRefusedWithoutAPrompt) {
@@ -74,11 +93,12 @@ TEST(LevelGridTest, ALockedLevelIsRefusedWithoutAPrompt) {
 TEST(LevelGridTest, TheLockTestReadsTheStoreAtClickTime) {
   MenuScene m;
   OpenGrid(m);
-  m.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, 4);  // after the grid was built
-  EXPECT_TRUE(m.IsOn(Button(4) + "/Lock")) << "the overlays show the count of the menu's start";
-  ASSERT_TRUE(m.TapObject(Button(4)));
+  const int last = LastLevel(m);
+  m.store->SetInt(PlayerPrefsManager::kTotalCompletedLevels, last);  // after the grid was built
+  EXPECT_TRUE(m.IsOn(Button(last) + "/Lock")) << "the overlays show the count of the menu's start";
+  ASSERT_TRUE(m.TapObject(Button(last)));
   EXPECT_EQ(m.LogCount("Level Clicked"), 1);
-  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, 4);
+  EXPECT_EQ(PlayerPrefsManager::CurrentLevel, last);
 }
 
 }  // namespace

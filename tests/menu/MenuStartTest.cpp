@@ -92,10 +92,10 @@ TEST(MenuStartTest, TheSelectedAnimalStandsOnTheStageAndGrowsIn) {
   EXPECT_TRUE(m.Find(kCarousel + "/PreviousCharacterButton")->ActiveSelf());
   EXPECT_TRUE(m.Find(kCarousel + "/NextCharacterSelectionButton")->ActiveSelf());
   EXPECT_FALSE(m.Find(kCarousel + "/BuyCharacterButton")->ActiveSelf());
-  // The face strip highlights the first face at start, whatever animal is shown.
+  // The face strip marks the selected animal from the start.
   m.StepSeconds(0.2f);
-  EXPECT_NEAR(menu.AllCharacterFaces[0]->LocalScale().x, 1.2f, 1e-4f);
-  EXPECT_FLOAT_EQ(menu.AllCharacterFaces[2]->LocalScale().x, 1);
+  EXPECT_NEAR(menu.AllCharacterFaces[2]->LocalScale().x, 1.2f, 1e-4f);
+  EXPECT_FLOAT_EQ(menu.AllCharacterFaces[0]->LocalScale().x, 1);
 }
 
 TEST(MenuStartTest, TheFirstAnimalHidesTheBackArrowAndAnUnknownSelectionShowsTheLast) {

@@ -1,15 +1,17 @@
 // The welcome-back reward: minutes away into cash, the panels, collecting, the
-// moment stored at quit, and what a first run, a clock moved back or a broken
-// stored moment give.
+// moment stored when the app leaves the foreground or quits, and what a first
+// run, a second menu start, a clock moved back or a broken stored moment give.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/device/AppFocus.h"
 #include "engine/device/Clock.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/progress/DateTimeCode.h"
 #include "game/progress/PlayerPrefsManager.h"
 #include "game/rewards/CashCollectionControll.h"
+#include "game/rewards/AwayMoment.h"
 #include "game/rewards/OfflineReward.h"
 #include "tests/support/TestWorld.h"
 
@@ -35,7 +37,9 @@ class OfflineRewardTest : public ::testing::Test {
                      DateTimeText(EncodeLocalDateTime(kNow - minutes * Clock::kTicksPerMinute)));
   }
   // The menu's reward: panels, the amount label and a payout without coins.
-  OfflineReward& Start() {
+  // `newRun`: the first menu start of a run of the app.
+  OfflineReward& Start(bool newRun = true) {
+    if (newRun) PlayerPrefsManager::IsWelcomeBackChecked = false;
     Object& o = t.world.CreateObject("OfflineReward");
     o.SetActive(false);
     welcome = &t.world.CreateObject("WelcomeBackPanel");
@@ -78,16 +82,29 @@ TEST_F(OfflineRewardTest, TimeAwayOpensThePanelWithItsAmountAndMovesTheMomentOn)
     std::int64_t minutes;
     bool panel;
     const char* amount;
-  } cases[] = {{180, true, "50"}, {3, true, "0"}, {1440, true, "400"}};
+  } cases[] = {{180, true, "50"}, {3, false, "0"}, {1440, true, "400"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minutes);
     LeftMinutesAgo(c.minutes);
+    const std::string before = store->GetString(PlayerPrefsManager::kOfflineTimer, "");
     Start();
     EXPECT_EQ(welcome->ActiveSelf(), c.panel);
     EXPECT_EQ(label->text, c.amount);
     EXPECT_EQ(payout->totalCash, std::stof(c.amount));
-    EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""), DateTimeText(EncodeLocalDateTime(kNow)));
+    // Minutes worth nothing yet keep counting: the moment moves on only with a reward.
+    EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""),
+              c.panel ? DateTimeText(EncodeLocalDateTime(kNow)) : before);
   }
+}
+
+TEST_F(OfflineRewardTest, ComingHomeFromALevelIsNoTimeAway) {
+  LeftMinutesAgo(1440);
+  Start();
+  ASSERT_TRUE(welcome->ActiveSelf());
+  welcome->SetActive(false);
+  clock.Freeze(kNow + 90 * Clock::kTicksPerMinute, kZone);  // an hour and a half of play
+  Start(/*newRun=*/false);
+  EXPECT_FALSE(welcome->ActiveSelf());
 }
 
 TEST_F(OfflineRewardTest, NoTimeAwayShowsTheMenuAndLeavesTheMomentAlone) {
@@ -117,15 +134,35 @@ TEST_F(OfflineRewardTest, CollectingPaysOutAndShowsTheMenuHalfASecondLater) {
   EXPECT_FALSE(welcome->ActiveSelf());
 }
 
-TEST_F(OfflineRewardTest, QuittingStoresTheMomentAndABrokenMomentPaysNothing) {
+TEST_F(OfflineRewardTest, ABrokenMomentPaysNothing) {
   store->SetString(PlayerPrefsManager::kOfflineTimer, "yesterday");
   Start();
   EXPECT_FALSE(welcome->ActiveSelf());
   EXPECT_THAT(t.LogTexts(), ::testing::Contains("OfflineReward: the stored OfflineTimer \"yesterday\" is not a date; no reward"));
-  clock.Freeze(kNow + 60 * Clock::kTicksPerMinute, kZone);
-  t.world.Quit();
-  EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""),
-            DateTimeText(EncodeLocalDateTime(kNow + 60 * Clock::kTicksPerMinute)));
+}
+
+// In any scene, not only the menu: the moment follows the app into the background and out at quit.
+TEST_F(OfflineRewardTest, TheMomentIsStoredWhenTheAppLeavesTheForegroundAndAtQuit) {
+  AppFocus focus;
+  t.world.SetService<AppFocus>(&focus);
+  const auto stored = [&](std::int64_t minutes) {
+    return DateTimeText(EncodeLocalDateTime(kNow + minutes * Clock::kTicksPerMinute));
+  };
+  {
+    AwayMoment moment(t.world);
+    clock.Freeze(kNow + 10 * Clock::kTicksPerMinute, kZone);
+    focus.SetForeground(false);
+    EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""), stored(10));
+    clock.Freeze(kNow + 20 * Clock::kTicksPerMinute, kZone);
+    focus.SetForeground(true);  // coming back stores nothing
+    EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""), stored(10));
+    AwayMoment::Store(t.world);  // what the app does at quit
+    EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""), stored(20));
+  }
+  clock.Freeze(kNow + 30 * Clock::kTicksPerMinute, kZone);
+  focus.SetForeground(false);  // no listener left behind
+  EXPECT_EQ(store->GetString(PlayerPrefsManager::kOfflineTimer, ""), stored(20));
+  t.world.SetService<AppFocus>(nullptr);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
   o.startScene = 2;
   o.level = 0;
   o.character = 0;
+  o.prefs = {{"TutorialCompleted", "int", "1"}};  // the level itself, not its lessons
   const nlohmann::json dump = Run("level0_walk_to_goal.txt", o);
   ASSERT_FALSE(dump.is_null());
   EXPECT_EQ(dump["scene"], 2);
