@@ -287,6 +287,17 @@ Score GameOverScore() {
   return c.FinishSound();
 }
 
+Score HurtScore() {
+  Composer c("Hurt");
+  // A dull knock with a short falling cry over it: a prick, not a defeat.
+  c.score.reverb = 0.05f;
+  c.score.peak = 0.75f;
+  c.Add(0.0, Instrument::SlitDrum, 43, 1.0f);    // G2
+  c.Add(0.0, Instrument::Marimba, 70, 0.6f);     // A#4
+  c.Add(0.07, Instrument::Marimba, 65, 0.55f);   // F4
+  return c.FinishSound();
+}
+
 Score LevelFailedScore() {
   Composer c("LevelFailed");
   // A falling minor triad with two drum knocks: shorter and lighter than game over.
@@ -362,7 +373,8 @@ double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0
 double RingTime(Instrument instrument, double frequency) { return ShapeRing(ShapeOf(instrument, frequency)); }
 
 const std::vector<std::string>& BuiltInClipNames() {
-  static const std::vector<std::string> names = {"Button", "Coin", "GameComplete", "GameOver", "LevelFailed", "Music"};
+  static const std::vector<std::string> names = {"Button", "Coin", "GameComplete", "GameOver", "Hurt", "LevelFailed",
+                                                 "Music"};
   return names;
 }
 
@@ -371,6 +383,7 @@ Score BuiltInScore(std::string_view name) {
   if (name == "Coin") return CoinScore();
   if (name == "GameComplete") return GameCompleteScore();
   if (name == "GameOver") return GameOverScore();
+  if (name == "Hurt") return HurtScore();
   if (name == "LevelFailed") return LevelFailedScore();
   if (name == "Music") return MusicScore();
   return {};

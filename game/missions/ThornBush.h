@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/play/LevelParts.h"
 
 namespace jp {
 
 class AnimalController;
 
-class ThornBush : public Component {
+class ThornBush : public Component, public Hazard {
  public:
   float damage = 20;      // "Health" taken per prick
   float interval = 0.75f; // seconds of game time between pricks while inside

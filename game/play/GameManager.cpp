@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string_view>
 
 #include "engine/animal/AnimalController.h"
@@ -13,6 +15,9 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/device/Vibration.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -29,6 +34,14 @@ Ref<GameManager> GameManager::Instance;
 namespace {
 constexpr int kClickVibrationMs = 45;
 constexpr float kRewardStay = 4;
+constexpr int kHurtVibrationMs = 120;
+constexpr float kAnimalReach = 0.6f;  // metres: the body that must be clear of every hazard
+constexpr float kSafeStep = 0.5f;     // metres between the rings searched for a safe point
+constexpr float kSafeSearch = 12;     // metres: the farthest ring
+constexpr float kHurtFlashAlpha = 0.45f;
+constexpr float kHurtFlashSeconds = 0.45f;
+constexpr float kHurtShakeSeconds = 0.4f;
+constexpr float kHurtShakeDegrees = 14;
 }  // namespace
 
 // --- shared feedback ---
@@ -166,7 +179,9 @@ void GameManager::SpawnPlayer(int index) {
       return;
     }
     Object& oldObject = old->GetObject();
-    spawned = world.Instantiate(*AllPlayers[index], oldObject.Position(), oldObject.Rotation());
+    // In place, unless the place is what killed it: then beside it.
+    spawned = world.Instantiate(*AllPlayers[index], SafeRespawnPoint(oldObject.Position(), oldObject),
+                                oldObject.Rotation());
     world.Destroy(&oldObject);
   } else {
     const int i = std::max(index, 0);
@@ -184,11 +199,15 @@ void GameManager::SpawnPlayer(int index) {
     // The spawned animal is not part of the scene file, so the scene cannot wire
     // its health to the HUD: the controller does, and runs the death check.
     Ref<GameManager> self(this);
+    shownHealth_ = animal->Health().value;
     animal->Health().onChanged.AddListener([self](const Argument& value) {
       GameManager* gm = self.Get();
       if (!gm) return;
+      const float health = ArgAs<float>(value);
       if (UiManager* ui = gm->uiManager.Get())
-        if (Slider* bar = ui->gamePlay.healthBar.Get()) bar->SetValue(ArgAs<float>(value));
+        if (Slider* bar = ui->gamePlay.healthBar.Get()) bar->SetValue(health);
+      if (health < gm->shownHealth_) gm->ShowHurt();
+      gm->shownHealth_ = health;
       gm->PlayerHealthSliderChange();
     });
     if (UiManager* ui = uiManager.Get())
@@ -202,6 +221,45 @@ void GameManager::SpawnPlayer(int index) {
   } else {
     GetLog().Warning("player template " + spawned->name + " carries no AnimalController");
   }
+}
+
+namespace {
+// The object, or one it belongs to, carries a hazard.
+bool IsHazard(const Object& object) {
+  for (const Object* o = &object; o; o = o->Parent())
+    for (std::size_t i = 0; i < o->ComponentCount(); ++i)
+      if (dynamic_cast<const Hazard*>(o->ComponentAt(i))) return true;
+  return false;
+}
+}  // namespace
+
+glm::vec3 GameManager::SafeRespawnPoint(const glm::vec3& from, const Object& animal) {
+  World& world = GetWorld();
+  Physics* physics = world.GetService<Physics>();
+  if (!physics) return from;
+  QueryFilter filter;
+  filter.hitTriggers = true;
+  filter.ignore = &animal;
+  const auto safe = [&](const glm::vec3& feet) {
+    physics->OverlapSphere(feet + glm::vec3(0, kAnimalReach, 0), kAnimalReach, overlaps_, filter);
+    for (const Collider* c : overlaps_)
+      if (IsHazard(c->GetObject())) return false;
+    return true;
+  };
+  if (safe(from)) return from;
+  const Navigation* nav = world.GetService<Navigation>();
+  constexpr int kDirections = 16;
+  for (float radius = kSafeStep; radius <= kSafeSearch; radius += kSafeStep)
+    for (int k = 0; k < kDirections; ++k) {
+      const float a = glm::two_pi<float>() * static_cast<float>(k) / kDirections;
+      glm::vec3 candidate = from + radius * glm::vec3(std::cos(a), 0, std::sin(a));
+      // On walkable ground, not in a tree or a wall.
+      if (nav && !nav->SamplePosition(candidate, candidate)) continue;
+      if (safe(candidate)) return candidate;
+    }
+  GetLog().Warning("respawn: no safe point within " + std::to_string(static_cast<int>(kSafeSearch)) +
+                   " m; the animal comes back where it fell");
+  return from;
 }
 
 // --- level end ---
@@ -304,6 +362,25 @@ void GameManager::PlayerHealthSliderChange() {
   if (animal->Health().value == 0 && !IsPlayerDead) StartRoutine(PlayerDeath());
 }
 
+void GameManager::ShowHurt() {
+  World& world = GetWorld();
+  PlayNamedSound(world, "Hurt");
+  if (PlayerPrefsManager::vibration())
+    if (Vibration* vib = world.GetService<Vibration>()) vib->Vibrate(kHurtVibrationMs);
+  UiManager* ui = uiManager.Get();
+  Tweens* tweens = world.GetService<Tweens>();
+  if (!ui || !tweens) return;
+  if (Image* flash = ui->gamePlay.hurtFlash.Get()) {
+    hurtFade_.Kill();
+    flash->SetAlpha(kHurtFlashAlpha);
+    hurtFade_ = tweens->Fade(*flash, 0, kHurtFlashSeconds);
+  }
+  if (Slider* bar = ui->gamePlay.healthBar.Get()) {
+    hurtShake_.Complete();  // a shake under way ends at rest before the next starts
+    hurtShake_ = tweens->ShakeRotation(bar->GetObject(), kHurtShakeSeconds, glm::vec3(0, 0, kHurtShakeDegrees));
+  }
+}
+
 Routine GameManager::PlayerDeath() {
   IsPlayerDead = true;
   GetLog().Info("player dead");
@@ -340,6 +417,8 @@ const CommandTable<GameManager>& GameManager::Commands() {
              g.IsActivatePlayerCamera(true);
              if (PlayerPrefsManager::IsTutorialCompleted() == 1)
                g.Show(g.uiManager->gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
+             // Wherever the animal can be hurt, the tutorial's lessons included, its health is on screen.
+             if (Slider* bar = g.uiManager->gamePlay.healthBar.Get()) bar->GetObject().SetActive(true);
              g.Show(g.uiManager->LevelDescriptionPanel, false, "LevelDescriptionPanel");
              g.ShowLeaderBoardDuringGamePlay(true);
              g.IsLevelStart = true;

@@ -16,12 +16,14 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "game/play/LevelParts.h"
+#include "engine/tween/Tweens.h"
 #include "game/progress/GameSettings.h"
 #include "game/progress/LevelManager.h"
 
 namespace jp {
 
 class AnimalController;
+class Collider;
 class UiManager;
 class World;
 
@@ -79,6 +81,9 @@ class GameManager : public Component {
   void ShowLeaderBoardAtLevelComplete(bool IsShow);
   void PlayerHealthSliderChange();
   Routine PlayerDeath();
+  // Being hurt shows: the screen flashes red, the health bar shakes, "Hurt" plays
+  // and the device buzzes (when vibration is on), so that dying is never a surprise.
+  void ShowHurt();
 
   // --- commands and rewards ---
   void ButtonsClicked(std::string argu);
@@ -111,10 +116,17 @@ class GameManager : public Component {
   void PathOn();
   // Switches a screen reference of uiManager (set: the dispatcher checks first).
   void Show(const Ref<Object>& target, bool on, std::string_view field);
+  // The nearest point to `from` where the animal stands in no hazard: `from` itself
+  // when it is safe there. `animal` is the body to leave out of the test.
+  glm::vec3 SafeRespawnPoint(const glm::vec3& from, const Object& animal);
   // The app went to the background during play: pause as "GamePause" does.
   void PauseForBackground();
 
   int focusToken_ = 0;
+  float shownHealth_ = 0;  // the health the bar showed last, to tell a hurt from a heal
+  std::vector<Collider*> overlaps_;  // kept for its capacity
+  Tween hurtFade_;
+  Tween hurtShake_;
 };
 
 }  // namespace jp

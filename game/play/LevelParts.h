@@ -6,6 +6,8 @@
 // GameManager::Instance.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -56,6 +58,21 @@ class GuidePath : public Component {
 class EatMission : public Component {
  public:
   virtual void PlayerEat() = 0;
+};
+
+// A level object that hurts or ends the animal where it stands (ThornBush, the
+// water): a respawn never puts the animal inside one. Its component derives from
+// this as well as from Component.
+class Hazard {
+ public:
+  virtual ~Hazard() = default;
+};
+
+// One cash piece that flies from a screen point to the cash counter (CashMove).
+class CashPiece : public Component {
+ public:
+  // Switches the piece on to fly from `screenPoint` (UI world position, pixels).
+  virtual void FlyFrom(const glm::vec3& screenPoint) = 0;
 };
 
 // The flying-cash payout (CashCollectionControll).

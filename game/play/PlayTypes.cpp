@@ -45,7 +45,8 @@ void RegisterUiManager(ComponentRegistry& registry) {
         RecordField("CoinsReward", &GamePlay::CoinsReward),
         RecordField("AppleCounterText", &GamePlay::AppleCounterText),
         RecordField("levelCounterText", &GamePlay::levelCounterText),
-        RecordField("healthBar", &GamePlay::healthBar)};
+        RecordField("healthBar", &GamePlay::healthBar),
+        RecordField("hurtFlash", &GamePlay::hurtFlash)};
     ReadRecord(j, u.gamePlay, fields, ctx, "GamePlay");
   });
   ui.Custom("levelPaused", [](UiManager& u, const nlohmann::json& j, LoadContext& ctx) {
@@ -77,6 +78,7 @@ void RegisterUiManager(ComponentRegistry& registry) {
       .Field("CutSceneStoryText", &UiManager::CutSceneStoryText)
       .Field("TaskInstructionPanel", &UiManager::TaskInstructionPanel)
       .Field("TargetCoin", &UiManager::TargetCoin)
+      .Field("CashPieces", &UiManager::CashPieces)
       .Field("PromptMessage", &UiManager::PromptMessage)
       .Field("RateUsPanel", &UiManager::RateUsPanel)
       .Op("TargetCounter", &UiManager::TargetCounter)

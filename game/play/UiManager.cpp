@@ -31,7 +31,18 @@ void UiManager::ShowCash(float cash) {
   if (Text* t = gamePlay.textCash.Get()) t->SetText(WholeCash(cash));
 }
 
-void UiManager::UpdateCashCountTxt(glm::vec3, int Price) { AddCashUpdate(static_cast<float>(Price)); }
+void UiManager::UpdateCashCountTxt(glm::vec3 position, int Price) {
+  AddCashUpdate(static_cast<float>(Price));
+  Object* pieces = CashPieces.Get();
+  if (!pieces) return;
+  // The first piece not already in flight; with all of them flying the coin is paid without one.
+  for (std::size_t i = 0; Object* piece = pieces->Child(i); ++i) {
+    CashPiece* flight = piece->GetComponent<CashPiece>();
+    if (!flight || piece->ActiveSelf()) continue;
+    flight->FlyFrom(glm::vec3(position.x, position.y, 0));
+    return;
+  }
+}
 
 void UiManager::AddCashUpdate(float value) {
   // The store is written before the label, so the label never shows unstored cash.

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -47,7 +48,8 @@ struct GamePlay {
   Ref<Object> CoinsReward;
   Ref<Text> AppleCounterText;
   Ref<Text> levelCounterText;
-  Ref<Slider> healthBar;  // the player's "Health"; may be absent
+  Ref<Slider> healthBar;  // the player's "Health"; may be absent. Shown while the level is played, tutorial or not
+  Ref<Image> hurtFlash;   // a screen-wide tint that flashes when the animal is hurt; may be absent
 };
 
 struct LevelPaused {
@@ -88,11 +90,15 @@ class UiManager : public Component {
   Ref<Object> TargetCoin;
   Ref<Object> PromptMessage;  // the toast; its second child carries the message label
   Ref<Object> RateUsPanel;
+  // Parent of the one-coin pieces (CashMove) that fly from a picked-up coin to the
+  // counter; may be empty (the cash is paid all the same).
+  Ref<Object> CashPieces;
 
   void OnFirstRun() override;
 
   void TargetCounter();
-  // Adds `Price` to the stored cash; the position of the picked-up coin is not used.
+  // Adds `Price` to the stored cash, and sends a cash piece from `position` (the
+  // picked-up coin's screen point) to the counter when one is free.
   void UpdateCashCountTxt(glm::vec3 position, int Price);
   void AddCashUpdate(float value);
   Routine GameComplete(float delay);

@@ -4,6 +4,7 @@
 #include "engine/content/Registry.h"
 #include "game/rewards/AutoAdController.h"
 #include "game/rewards/CashCollectionControll.h"
+#include "game/rewards/CashMove.h"
 #include "game/rewards/OfflineReward.h"
 #include "game/rewards/PopUpManager.h"
 
@@ -14,6 +15,7 @@ void RegisterRewardTypes(ComponentRegistry& registry) {
       .Field("totalCash", &CashCollectionControll::totalCash)
       .Field("StartingPosition", &CashCollectionControll::StartingPosition)
       .Field("TargetPosition", &CashCollectionControll::TargetPosition);
+  registry.Add<CashMove>("CashMove").Field("startingPosition", &CashMove::startingPosition);
   registry.Add<OfflineReward>("OfflineReward")
       .Field("panel", &OfflineReward::panel)
       .Field("panelMenu", &OfflineReward::panelMenu)

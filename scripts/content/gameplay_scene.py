@@ -9,7 +9,8 @@ the JSON, and run it from the repository root:
     python3 scripts/content/gameplay_scene.py
 """
 from content_io import level_records, write_content
-from ui_kit import (AMBER, BARK, CARD, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE, button,
+from ui_kit import (AMBER, BARK, CARD, CASH_PIECE_SIZE, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE,
+                    button,
                     button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
                     settings_panel, stretch, templated, text_size_setting, txt, ui_template, write_templates)
 
@@ -38,17 +39,6 @@ def hud():
                  [obj("Text", [stretch(), txt("1", 40, BARK, bold=True)])]),
              obj("Next", [rt(amin=(1, 0.5), pos=(40, 0), size=(76, 76)), img(SAND, 38, raycast=False)],
                  [obj("Text", [stretch(), txt("2", 40, BARK, bold=True)])])]),
-        # A hurt shakes the bar, so that it tells without its red.
-        obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
-                          {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
-                           "fillRect": P + "/HealthBar/Fill", "interactable": False,
-                           "onValueChanged": [{"target": P + "/HealthBar", "component": "TweenAnimation",
-                                               "op": "Restart"}]},
-                          {"type": "TweenAnimation", "kind": "ShakeRotation", "endValue": [0, 0, 9], "duration": 0.45,
-                           "vibrato": 14, "autoplay": False}],
-            [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img("#D8442F", 15, raycast=False)]),
-             obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
-                 [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])]),
         obj("FruitCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -260), size=(240, 76)), img(BARK + "C0", 38)],
             [obj("Text", [stretch(6), txt("0 / 5", 40, SAND, bold=True)])], active=False),
     ]
@@ -461,9 +451,31 @@ def call_button():
     return b
 
 
+def health():
+    """The animal's health, outside the controls' panels: it shows from the start of play wherever the
+    animal can be hurt, the tutorial's lessons included. The red tint over the screen flashes at a hurt."""
+    bar = obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
+                            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
+                             "fillRect": "Canvas/HealthBar/Fill", "interactable": False}],
+              [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img("#D8442F", 15, raycast=False)]),
+               obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
+                   [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])], active=False)
+    flash = obj("HurtFlash", [stretch(), img("#D8281C00", raycast=False)])
+    return [flash, bar]
+
+
+def cash_pieces(count=6):
+    """Single coins that fly from a picked-up coin of world cash to the counter, a few at once at most."""
+    pieces = [obj("Piece%d" % i, [rt(size=(CASH_PIECE_SIZE, CASH_PIECE_SIZE)), img(WHITE, raycast=False, sprite="coin_face"),
+                                  {"type": "CashMove"}], active=False) for i in range(count)]
+    return obj("CashPieces", [stretch()], pieces)
+
+
 def canvas():
+    # The hurt flash and the health bar lie over the controls and under every panel.
+    panel_list = panels()
     return obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
-               [hud(), call_button()] + panels())
+               [hud(), call_button()] + panel_list[:1] + health() + [cash_pieces()] + panel_list[1:])
 
 
 def ui_manager():
@@ -486,7 +498,8 @@ def ui_manager():
                      "AttackButton": G + "/AttackButton", "EatButton": G + "/EatButton",
                      "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": C + "/CallButton",
                      "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter/Text",
-                     "levelCounterText": G + "/LevelCounter/Text", "healthBar": G + "/HealthBar"},
+                     "levelCounterText": G + "/LevelCounter/Text", "healthBar": C + "/HealthBar",
+                     "hurtFlash": C + "/HurtFlash"},
         "levelPaused": {"PausedPanel": C + "/PausedPanel"},
         "levelComplete": {"panel": C + "/LevelCompletePanel",
                           "CashCollectionControll": C + "/LevelCompletePanel/Card/CashEffect",
@@ -506,6 +519,7 @@ def ui_manager():
         "CutSceneStoryText": C + "/CutSceneStoryPanel/CutSceneStoryText",
         "TaskInstructionPanel": C + "/TaskInstructionPanel",
         "TargetCoin": G + "/CashCounter/TargetCoin",
+        "CashPieces": C + "/CashPieces",
         "PromptMessage": C + "/PromptMessage",
         "RateUsPanel": C + "/RateUsPanel",
     }])

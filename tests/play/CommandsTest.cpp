@@ -65,13 +65,13 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
   };
   const CommandCase cases[] = {
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {G.substr(0, G.size() - 1), C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel"},
+       .turnsOn = {G.substr(0, G.size() - 1), C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", C + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .prepare = EnableRaceBoard,
        .check = [](GameScene& g) { EXPECT_TRUE(g.Gm().IsLevelStart); }},
       {.command = "LevelDescriptionPlay",  // the race board switched off in the game settings
-       .turnsOn = {G.substr(0, G.size() - 1), G + "AutoAdPanel"},
+       .turnsOn = {G.substr(0, G.size() - 1), G + "AutoAdPanel", C + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .prepare = DisableRaceBoard,
@@ -83,7 +83,7 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
            }},
       // A new player gets the tutorial layer with only its joystick instead of the controls.
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {C + "TutorialPanel", C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel"},
+       .turnsOn = {C + "TutorialPanel", C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", C + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel", C + "TutorialPanel/AttackButton", C + "TutorialPanel/CameraMovePanel",
                     C + "TutorialPanel/JumpButton", C + "TutorialPanel/PathOnButton", C + "TutorialPanel/PauseButton",
                     C + "TutorialPanel/PlayerRunButton", C + "TutorialPanel/SettingsButton"},
