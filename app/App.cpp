@@ -357,9 +357,10 @@ int App::Shutdown() {
   const Scene* active = world_.ActiveScene();
   const int sceneIndex = active ? active->BuildIndex() : -1;
   world_.Quit();
-  // Whatever scene the player quits from, the time from now on is time away.
-  AwayMoment::Store(world_);
   if (!options_.dumpState.empty()) WriteDump(sceneIndex, objects);
+  // Whatever scene the player quits from, the time from now on is time away. After
+  // the dump, which shows the game as it was played (and so repeats run for run).
+  AwayMoment::Store(world_);
   if (logFile_.is_open() && !logFileFailed_) {
     logFile_.close();
     if (logFile_.fail()) LogFileFailed();

@@ -66,9 +66,9 @@ TEST_F(ScenarioTest, FirstLevelFromDescriptionToCompleteScreen) {
   EXPECT_TRUE(logged("Current level start : 0"));
   EXPECT_TRUE(logged("Goal reached"));
   EXPECT_TRUE(logged("current level : 1"));
-  // With one level in the build the completion wraps: every level open, play back at level 0.
-  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 0);
-  EXPECT_EQ(dump["statics"]["CurrentLevel"], 0);
+  // The second level opens and is the one to play next.
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 1);
+  EXPECT_EQ(dump["statics"]["CurrentLevel"], 1);
   for (const auto& o : dump["objects"]) {
     if (o["path"] == "Canvas/LevelCompletePanel/Card/Reward/Text") {
       EXPECT_EQ(o["text"], "90");
