@@ -10,8 +10,7 @@ the JSON, and run it from the repository root:
 """
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, CASH_PIECE_SIZE, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE,
-                    button,
-                    button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
+                    button, button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
                     settings_panel, stretch, templated, text_size_setting, txt, ui_template, write_templates)
 
 ME = "gameplay_scene.py"  # the script that writes this scene's own widget templates
