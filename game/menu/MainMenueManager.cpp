@@ -21,7 +21,6 @@
 #include "game/progress/NumberText.h"
 #include "game/progress/PlayerPrefsManager.h"
 #include "game/startup/LoadingController.h"
-#include "game/tutorial/TutorialMainMenu.h"
 
 namespace jp {
 
@@ -149,14 +148,14 @@ void MainMenueManager::OnFrame() {
     const Button* button = o ? o->GetComponent<Button>() : nullptr;
     return !button || button->Enabled();
   };
-  const TutorialMainMenu* tutorial = tutorialMainMenu.Get();
+  const MenuTutorial* tutorial = tutorialMainMenu.Get();
   if (isOn(ui->LoadingPanel)) return;  // a level or the carousel is on its way
   if (isOn(ui->SettingsPanel)) ButtonsClicked("BackFromSettings");
   else if (isOn(ui->NotEnoughPanel)) ButtonsClicked("BackFromNotEnoughPanel");
   else if (isOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
-  else if (isOn(ui->LevelManagerPanel) && (!tutorial || unlocked(tutorial->BackButtonLevelManager)))
+  else if (isOn(ui->LevelManagerPanel) && (!tutorial || unlocked(tutorial->LevelPageBack())))
     ButtonsClicked("BackFromLevelManager");
-  else if (isOn(ui->CharacterSelectionPanel) && (!tutorial || unlocked(tutorial->BackButtonCharacterSelection)))
+  else if (isOn(ui->CharacterSelectionPanel) && (!tutorial || unlocked(tutorial->CharacterPageBack())))
     ButtonsClicked("BackFromCharacterSelection");
 }
 
@@ -252,7 +251,7 @@ void MainMenueManager::ButtonsClicked(std::string argu) {
 }
 
 void MainMenueManager::Play(UIManagerMainMenue& ui) {
-  TutorialMainMenu* tutorial = Require(tutorialMainMenu, *this, "tutorialMainMenu");
+  MenuTutorial* tutorial = Require(tutorialMainMenu, *this, "tutorialMainMenu");
   if (!tutorial) return;
   if (!tutorial->IsGameTutorialCompleted()) {
     // A new player goes straight into the first level with the first animal.

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/menu/MenuTutorial.h"
 #include "game/progress/Character.h"
 #include "game/progress/GameSettings.h"
 
@@ -21,7 +22,6 @@ namespace jp {
 
 class AnimalController;
 class LoadingController;
-class TutorialMainMenu;
 class SettingsStore;
 class UIManagerMainMenue;
 
@@ -33,7 +33,7 @@ class MainMenueManager : public Component {
   std::shared_ptr<const GameSettings> gameSettings;
   Ref<jp::UIManagerMainMenue> uIManagerMainMenue;
   Ref<LoadingController> loadingController;
-  Ref<TutorialMainMenu> tutorialMainMenu;
+  Ref<MenuTutorial> tutorialMainMenu;
   std::vector<std::shared_ptr<const Character>> AllCharactersInfo;  // carousel order; ID == position
   Ref<AnimalController> ActiveCharacter;  // the model on display; replaced on every carousel move
   std::vector<Ref<Object>> AllLevelButtons;  // filled by AssignLevels; position == level index

@@ -5,7 +5,6 @@
 #include "game/menu/MainMenueManager.h"
 #include "game/menu/UIManagerMainMenue.h"
 #include "game/startup/LoadingController.h"
-#include "game/tutorial/TutorialMainMenu.h"
 
 namespace jp {
 

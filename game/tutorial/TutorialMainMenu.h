@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/menu/MenuTutorial.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "game/progress/GameSettings.h"
@@ -21,7 +22,7 @@ namespace jp {
 class MainMenueManager;
 class UIManagerMainMenue;
 
-class TutorialMainMenu : public Component {
+class TutorialMainMenu : public MenuTutorial {
  public:
   std::shared_ptr<const GameSettings> gameSettings;
   Ref<Object> BackButtonCharacterSelection;  // the character page's back button
@@ -36,7 +37,9 @@ class TutorialMainMenu : public Component {
   // first is stored as not bought, and the cash paid for those that were is returned.
   void IsTutorialStarted();
   // True exactly when the stored tutorial-completed value is 1.
-  bool IsGameTutorialCompleted() const;
+  bool IsGameTutorialCompleted() const override;
+  const Ref<Object>& CharacterPageBack() const override { return BackButtonCharacterSelection; }
+  const Ref<Object>& LevelPageBack() const override { return BackButtonLevelManager; }
   // Steps 7 to 10, bound in the scene to the press each belongs to. Nothing once the
   // tutorial is completed; a step whose press did not succeed (a purchase short of
   // cash, a selection refused) is not taken, so the player can try again.
