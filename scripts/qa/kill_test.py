@@ -5,7 +5,7 @@ the store after every kill.
 Each run starts the game headless on the same data folder, at the menu, with one
 --set-pref transaction that revokes the animals' purchases and sets the cash, then plays
 an input script that buys every animal, selects one, plays the first level to its goal,
-goes on with "Next", plays again and comes back through "Home". At a random moment of the
+goes on with "Next" into the second level and quits there. At a random moment of the
 run (the first run is timed whole) the game is killed with SIGKILL. The store must then:
 
   - open and pass PRAGMA integrity_check;
@@ -37,7 +37,7 @@ ROOT = Path(__file__).resolve().parents[2]
 START_CASH = 5000
 
 # The menu to the carousel, each animal bought, one selected, the level grid, the first
-# level played to its goal, "Next" and the level again, then "Home".
+# level played to its goal, then "Next" into the second level.
 ROUND = """tap-command Play
 wait-real 2.5
 tap-command NextCharacter
@@ -53,8 +53,6 @@ wait-real 7
 {level}
 tap-command Next
 frames 20
-{level}
-tap-command Home
 wait 1
 """
 
