@@ -75,19 +75,20 @@ TEST(LevelGridTest, AnOpenLevelLoadsTheGameplaySceneBehindTheLoadingScreen) {
   EXPECT_EQ(PlayerPrefsManager::CurrentLevel, last);
 }
 
-TEST(LevelGridTest, ALockedLevelIsRefusedWithoutAPrompt) {
+TEST(LevelGridTest, ALockedLevelIsRefusedAndSaysSoOnScreen) {
   MenuScene m;
   OpenGrid(m);
   PlayerPrefsManager::CurrentLevel = 0;
   ASSERT_TRUE(m.TapObject(Button(1)));
   EXPECT_EQ(m.LogCount("Level Locked"), 1);
+  m.Step(2);
+  EXPECT_EQ(m.Toast(), "LOCKED: FINISH THE LEVEL BEFORE");
   EXPECT_EQ(m.LogCount("Level Clicked"), 0);
   EXPECT_EQ(PlayerPrefsManager::CurrentLevel, 0);
   EXPECT_FALSE(m.IsOn(kLoading));
   EXPECT_TRUE(m.IsOn(kLevelPage));
   m.StepSeconds(4);
   EXPECT_EQ(m.ActiveScene(), 1);
-  EXPECT_EQ(m.Toast(), "");
 }
 
 TEST(LevelGridTest, TheLockTestReadsTheStoreAtClickTime) {
