@@ -332,12 +332,24 @@ void World::SwitchOff(Component& c) {
   c.OnSwitchOff();
 }
 
-// Parent before children; each component gets creation (first time) then
-// switched-on before the next component is touched. A callback that switches the
-// object off again stops the walk.
+// The whole tree that switches on is on in its hierarchy before the first
+// callback runs, so a callback may start routines on children that switch on
+// with it. Then parent before children; each component gets creation (first
+// time) then switched-on before the next component is touched. A callback that
+// switches an object off again stops that object's walk.
 void World::ActivateTree(Object& object) {
   if (object.activeInHierarchy_ || object.destroyRequested_) return;
+  MarkActiveInHierarchy(object);
+  RunActivation(object);
+}
+
+void World::MarkActiveInHierarchy(Object& object) {
   object.activeInHierarchy_ = true;
+  for (const auto& child : object.children_)
+    if (child->activeSelf_ && !child->destroyRequested_ && !child->activeInHierarchy_) MarkActiveInHierarchy(*child);
+}
+
+void World::RunActivation(Object& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     if (!object.activeInHierarchy_) return;
     Component& c = *object.components_[i];
@@ -351,7 +363,7 @@ void World::ActivateTree(Object& object) {
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     if (!object.activeInHierarchy_) return;
     Object& child = *object.children_[i];
-    if (child.activeSelf_) ActivateTree(child);
+    if (child.activeInHierarchy_ && !child.destroyRequested_) RunActivation(child);
   }
 }
 

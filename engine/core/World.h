@@ -148,6 +148,8 @@ class World {
 
  private:
   void ActivateTree(Object& object);
+  void MarkActiveInHierarchy(Object& object);
+  void RunActivation(Object& object);
   void DeactivateTree(Object& object);
   void SwitchOn(Component& c);
   void SwitchOff(Component& c);

@@ -3,17 +3,81 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/animal/AnimalController.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenAnimation.h"
 #include "game/play/GameManager.h"
+#include "game/play/Switch.h"
+#include "game/play/UiManager.h"
 
 namespace jp {
 
 Ref<FoodHuntManager> FoodHuntManager::Instance;
+bool FoodHuntManager::IsCounter = true;
+
+namespace {
+constexpr float kInstructionPanelStay = 5;
+constexpr float kCutSceneRoutineWait = 0.3f;
+constexpr float kPathDelay = 0.1f;
+constexpr int kCutSceneIndex = 2;
+constexpr float kCutSceneDelay = 0.5f;
+}  // namespace
+
+void FoodHuntManager::OnFirstRun() {
+  if (UiManager* ui = Screens())
+    if (Text* counter = Require(ui->gamePlay.AppleCounterText, *ui, "gamePlay.AppleCounterText"))
+      counter->GetObject().SetActive(true);
+}
+
+void FoodHuntManager::ShowPromptMessage(int index) {
+  if (!ShowInstruction(PromptMessages, index)) return;
+  Invoke("ClosePanel", kInstructionPanelStay, [this] { ClosePanel(); });
+}
+
+void FoodHuntManager::ClosePanel() {
+  if (UiManager* ui = Screens()) SetActive(ui->TaskInstructionPanel, false, *ui, "TaskInstructionPanel");
+}
+
+void FoodHuntManager::HideGamePlay() {
+  UiManager* ui = Screens();
+  if (!ui) return;
+  SetActive(ui->gamePlay.GamePlaypanel, true, *ui, "gamePlay.GamePlaypanel");
+  SetActive(ui->gamePlay.PathOffButton, false, *ui, "gamePlay.PathOffButton");
+  SetActive(ui->gamePlay.PathOnButton, false, *ui, "gamePlay.PathOnButton");
+  SetActive(ui->gamePlay.JumpButton, false, *ui, "gamePlay.JumpButton");
+}
+
+void FoodHuntManager::UnHideGamePlay() {
+  UiManager* ui = Screens();
+  if (!ui) return;
+  SetActive(ui->gamePlay.PathOnButton, true, *ui, "gamePlay.PathOnButton");
+  SetActive(ui->gamePlay.JumpButton, true, *ui, "gamePlay.JumpButton");
+}
 
 void FoodHuntManager::PlayerEat() {
   GameManager* gm = GameManager::Instance.Get();
   AnimalController* animal = gm ? gm->ActivePlayer.Get() : nullptr;
   if (!animal) return;
   if (Animator* animator = animal->GetObject().GetComponentInChildren<Animator>()) animator->Play("Eat");
+}
+
+Routine FoodHuntManager::ShowCutScene() {
+  const Ref<FoodHuntManager> self(this);  // the fruit owns the routine; the level may go meanwhile
+  co_await WaitSeconds{kCutSceneRoutineWait};
+  if (!self) co_return;
+  IsCounter = false;
+  UiManager* ui = Screens();
+  if (!ui) co_return;
+  Object* attack = Require(ui->gamePlay.AttackButton, *ui, "gamePlay.AttackButton");
+  if (!attack) co_return;
+  if (TweenAnimation* pulse = attack->GetComponent<TweenAnimation>()) pulse->Pause();
+  if (!SetActive(Trigger, true, *this, "Trigger")) co_return;
+  GameManager* gm = Level();
+  if (!gm) co_return;
+  StartRoutine(gm->FindTargetPath(kPathDelay));
+  StartRoutine(gm->ShowCutScene(kCutSceneIndex, kCutSceneDelay));
+  SetActive(ui->gamePlay.GamePlaypanel, false, *ui, "gamePlay.GamePlaypanel");
+  GetLog().Info(std::string("Cutscene show ") + (IsCounter ? "True" : "False"));
+  SetActive(ui->gamePlay.EatButton, false, *ui, "gamePlay.EatButton");
 }
 
 }  // namespace jp

@@ -1,23 +1,25 @@
-// The hide-the-cub mission: the warning that a hyena is coming when the level
-// starts (the level-start flag is consumed), and the gameplay call button that
-// calls the lion king, whose cut scene opens half a second later. The hyena and
-// the lion king watch IsCalled.
+// Hide the cub: the warning that a hyena is coming shows when the level starts
+// (and the level-start flag is consumed), and the gameplay call button calls
+// the lion king, whose cut scene opens half a second later.
 #pragma once
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "game/missions/MissionController.h"
 
 namespace jp {
 
-class HideTheCub : public Component {
+class HideTheCub : public MissionController {
  public:
-  // The controller of the running level; reads as empty once its level is gone.
-  static Ref<HideTheCub> Instance;
-  // True once the player has called the lion king; never set back during the level.
+  static Ref<HideTheCub> Instance;  // the controller of the running level
+
+  // True once the player has called the lion king, for the rest of the level;
+  // the hyena and the lion king read it every frame.
   bool IsCalled = false;
+
+  HideTheCub() : MissionController({.prompt = 1, .reward = 1, .cutScene = 0.5f}) {}
 
   // Sets Instance and binds the gameplay call button to LionKingCall.
   void OnCreate() override;
@@ -26,19 +28,15 @@ class HideTheCub : public Component {
   // The call key presses the call button while it is shown.
   void OnFrame() override;
 
-  // A prompt that stays until another replaces it, a second of game time from now.
-  void ShowPromptMessage(std::string message);
+  void ShowPromptMessage(std::string message) { ShowInstructionText(std::move(message)); }
   void LionKingCall();
-  void HideGamePlayButtons();
-  // Hides the gameplay panel; a second later shows the call button and the
-  // task reward panel and stops the game until the panel is closed.
-  void RewardPanel();
+  void HideGamePlayButtons() { SwitchGamePlayPanel(false); }
+
+ protected:
+  void BeforePanelShows() override;
 
  private:
-  void PanelShow();
-
   Ref<Button> CallButton;
-  Ref<Button> Cross;
   int callToken_ = 0;
 };
 

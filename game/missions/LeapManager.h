@@ -1,36 +1,30 @@
-// The leap: numbered instructions, cut scenes, the gameplay panel and the task
-// reward panel on the level content's request. With the reward panel open the
-// game stands still, yet the gameplay panel comes back at the next frame.
+// The leap: instructions, cut scenes, the gameplay panel and the reward panel on
+// the level content's request; the gameplay panel comes back at the next frame,
+// with the reward panel still open.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/ui/Button.h"
+#include "game/missions/MissionController.h"
 
 namespace jp {
 
-class LeapManager : public Component {
+class LeapManager : public MissionController {
  public:
   std::vector<std::string> PromptMessages;  // instructions, by ShowPromptMessage's index
 
-  // Entry `index` as a prompt that stays until replaced, 2 s of game time from
-  // now; an index outside the list shows nothing.
-  void ShowPromptMessage(int index);
-  // Hides the gameplay panel; a second later shows the task reward panel and
-  // stops the game until the panel is closed.
-  void RewardPanel();
-  // Cut scene `x` of the level half a second from now; the gameplay panel goes at once.
-  void CutScene(int x);
-  void HideGamePlay();
-  void UnHideGamePlay();
+  LeapManager() : MissionController({.prompt = 2, .reward = 1, .cutScene = 0.5f}) {}
 
- private:
-  void PanelShow();
+  void ShowPromptMessage(int index) { ShowInstruction(PromptMessages, index); }
+  void CutScene(int x) { OpenCutScene(x); }
+  void HideGamePlay() { SwitchGamePlayPanel(false); }
+  void UnHideGamePlay() { SwitchGamePlayPanel(true); }
 
-  Ref<Button> Cross;
+ protected:
+  void AfterPanelShows() override {
+    Invoke("UnHideGamePlay", 0, [this] { UnHideGamePlay(); });
+  }
 };
 
 }  // namespace jp

@@ -5,9 +5,14 @@
 #include "game/missions/Cash.h"
 #include "game/missions/Coins.h"
 #include "game/missions/Collectable.h"
+#include "game/missions/CubJourney.h"
+#include "game/missions/EatBeetles.h"
+#include "game/missions/EatFruit.h"
 #include "game/missions/FoodHuntManager.h"
 #include "game/missions/HideTheCub.h"
 #include "game/missions/LeapManager.h"
+#include "game/missions/PrideSeekManager.h"
+#include "game/missions/TreeShake.h"
 #include "game/missions/WaterColission.h"
 #include "game/missions/LevelGoal.h"
 #include "game/missions/Markers.h"
@@ -31,10 +36,35 @@ auto OptionalText(std::optional<std::string> C::*member) {
   };
 }
 
-}  // namespace
-
-void RegisterMissionTypes(ComponentRegistry& registry) {
-  registry.Add<FoodHuntManager>("FoodHuntManager").Op("PlayerEat", &FoodHuntManager::PlayerEat);
+// The five mission controllers: the shared operations, then each one's own.
+void RegisterMissionControllers(ComponentRegistry& registry) {
+  registry.Add<CubJourney>("CubJourney")
+      .Field("PromptText", &CubJourney::PromptText)
+      .Field("Bushes", &CubJourney::Bushes)
+      .Op("ShowPromptMessage", &CubJourney::ShowPromptMessage)
+      .Op("RewardPanel", &CubJourney::RewardPanel)
+      .Op("CutScene", &CubJourney::CutScene)
+      .Op("HideButton", &CubJourney::HideButton)
+      .Op("UnHideButton", &CubJourney::UnHideButton)
+      .Op("BushesViberate", &CubJourney::BushesViberate)
+      .Op("Levelcomplete", &CubJourney::Levelcomplete);
+  registry.Add<FoodHuntManager>("FoodHuntManager")
+      .Field("PromptMessages", &FoodHuntManager::PromptMessages)
+      .Field("Trigger", &FoodHuntManager::Trigger)
+      .Op("ShowPromptMessage", &FoodHuntManager::ShowPromptMessage)
+      .Op("RewardPanel", &FoodHuntManager::RewardPanel)
+      .Op("CutScene", &FoodHuntManager::CutScene)
+      .Op("HideGamePlay", &FoodHuntManager::HideGamePlay)
+      .Op("UnHideGamePlay", &FoodHuntManager::UnHideGamePlay)
+      .Op("PlayerEat", &FoodHuntManager::PlayerEat)
+      .Op("ClosePanel", &FoodHuntManager::ClosePanel);
+  registry.Add<PrideSeekManager>("PrideSeekManager")
+      .Field("PromptMessages", &PrideSeekManager::PromptMessages)
+      .Op("ShowPromptMessage", &PrideSeekManager::ShowPromptMessage)
+      .Op("RewardPanel", &PrideSeekManager::RewardPanel)
+      .Op("CutScene", &PrideSeekManager::CutScene)
+      .Op("HideGamePlay", &PrideSeekManager::HideGamePlay)
+      .Op("UnHideGamePlay", &PrideSeekManager::UnHideGamePlay);
   registry.Add<HideTheCub>("HideTheCub")
       .Op("ShowPromptMessage", &HideTheCub::ShowPromptMessage)
       .Op("RewardPanel", &HideTheCub::RewardPanel)
@@ -47,6 +77,22 @@ void RegisterMissionTypes(ComponentRegistry& registry) {
       .Op("CutScene", &LeapManager::CutScene)
       .Op("HideGamePlay", &LeapManager::HideGamePlay)
       .Op("UnHideGamePlay", &LeapManager::UnHideGamePlay);
+}
+
+}  // namespace
+
+void RegisterMissionTypes(ComponentRegistry& registry) {
+  RegisterMissionControllers(registry);
+  registry.Add<TreeShake>("TreeShake")
+      .Field("fruitRigidbodies", &TreeShake::fruitRigidbodies)
+      .Field("BeetlesRigidbodies", &TreeShake::BeetlesRigidbodies)
+      .Field("chanceToFall", &TreeShake::chanceToFall)
+      .Op("istrigger", &TreeShake::istrigger);
+  registry.Add<EatFruit>("EatFruit").Field("TriggerParticle", &EatFruit::TriggerParticle);
+  registry.Add<EatBeetles>("EatBeetles")
+      .Field("Instance", &EatBeetles::Instance)
+      .Field("TriggerParticle", &EatBeetles::TriggerParticle)
+      .Op("CollectCoins", &EatBeetles::CollectCoins);
   registry.Add<WaterColission>("WaterColission");
   registry.Add<LevelGoal>("LevelGoal").Field("Waite", &LevelGoal::Waite);
   registry.Add<ThornBush>("ThornBush").Field("damage", &ThornBush::damage).Field("interval", &ThornBush::interval);

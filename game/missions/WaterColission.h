@@ -10,7 +10,7 @@ class WaterColission : public Component {
   void OnTriggerEntered(Object& other) override;
 
  private:
-  bool drowned_ = false;  // the level fails once per stretch of water
+  bool drowned_ = false;  // the level fails once, however often the animal splashes in
 };
 
 }  // namespace jp

@@ -54,9 +54,11 @@ class GuidePath : public Component {
   virtual Routine Initialize(float delay) = 0;
 };
 
-// A mission in which the player's animal eats (FoodHuntManager).
-class EatMission : public Component {
+// A mission in which the player's animal eats (FoodHuntManager); found on the
+// mission's object beside the mission's own component base.
+class EatMission {
  public:
+  virtual ~EatMission() = default;
   virtual void PlayerEat() = 0;
 };
 

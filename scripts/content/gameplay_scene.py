@@ -26,6 +26,17 @@ def floating_stick(name, parent):
                [obj("Base", [rt(amin=(0, 0), pos=(270, 270), size=(300, 300)), img(BARK + "70", 150, raycast=False)],
                     [obj("Knob", [rt(size=(140, 140)), img(SAND + "E0", 70, raycast=False)])])])
 
+def marked(button, size, components=()):
+    """An action button with a glowing ring as its first child: the feeding objects switch it on to show
+    the control to press now. It is drawn under the icon, so the icon stays in sight."""
+    ring = obj("Marker", [rt(size=(size * 1.4, size * 1.4)), img("#FFE36A", raycast=False, sprite="ring"),
+                          {"type": "TweenAnimation", "kind": "Scale", "endValue": 1.12, "duration": 0.45,
+                           "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True}], active=False)
+    button["children"].insert(0, ring)
+    button["components"] += list(components)
+    return button
+
+
 def hud():
     P = "Canvas/GamePlay"
     top_left = [
@@ -38,8 +49,9 @@ def hud():
                  [obj("Text", [stretch(), txt("1", 40, BARK, bold=True)])]),
              obj("Next", [rt(amin=(1, 0.5), pos=(40, 0), size=(76, 76)), img(SAND, 38, raycast=False)],
                  [obj("Text", [stretch(), txt("2", 40, BARK, bold=True)])])]),
-        obj("FruitCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -260), size=(240, 76)), img(BARK + "C0", 38)],
-            [obj("Text", [stretch(6), txt("0 / 5", 40, SAND, bold=True)])], active=False),
+        # The food hunt's apple counter: the label is the pill itself, which its mission switches on.
+        obj("FruitCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -260), size=(260, 76)), img(BARK + "C0", 38),
+                             txt("Apple : 0", 40, SAND, bold=True)], active=False),
     ]
     top_right = [
         obj("CashCounter", [rt(amin=(1, 1), pivot=(1, 1), pos=(-250, -30), size=(300, 90)), img(BARK + "E0", 45)],
@@ -74,8 +86,12 @@ def hud():
     ]
     actions = [
         round_button("JumpButton", "PlayerJump", "icon_jump", (1, 0), (-160, 190), 190, LEAF, caption="JUMP"),
-        round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-390, 150), 150, RED, caption="ATTACK"),
-        round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-140, 420), 150, ORANGE, caption="EAT"),
+        # The tree's shake starts the attack button's pulse; the food hunt's cut scene pauses it.
+        marked(round_button("AttackButton", "PlayerAttack", "icon_attack", (1, 0), (-390, 150), 150, RED,
+                            caption="ATTACK"), 150,
+               [{"type": "TweenAnimation", "kind": "Scale", "endValue": 1.1, "duration": 0.4, "ease": "InOutSine",
+                 "loops": -1, "loopType": "Yoyo", "autoplay": False}]),
+        marked(round_button("EatButton", "PlayerEat", "icon_eat", (1, 0), (-140, 420), 150, ORANGE, caption="EAT"), 150),
         round_button("PlayerRunButton", "PlayerRun", "icon_run", (1, 0), (-370, 380), 130, DEEP, caption="RUN"),
         round_button("PlayerWalkButton", "PlayerWalk", "icon_run", (1, 0), (-370, 380), 130, AMBER, active=False,
                      caption="WALK"),
@@ -455,7 +471,12 @@ def health():
     animal can be hurt, the tutorial's lessons included. The red tint over the screen flashes at a hurt."""
     bar = obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
                             {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
-                             "fillRect": "Canvas/HealthBar/Fill", "interactable": False}],
+                             "fillRect": "Canvas/HealthBar/Fill", "interactable": False,
+                             "onValueChanged": [{"target": "Canvas/HealthBar", "component": "TweenAnimation",
+                                                 "op": "Restart"}]},
+                            # A hurt shakes the bar, so that it tells without its red.
+                            {"type": "TweenAnimation", "kind": "ShakeRotation", "endValue": [0, 0, 9], "duration": 0.45,
+                             "vibrato": 14, "autoplay": False}],
               [obj("Fill", [rt(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), img("#D8442F", 15, raycast=False)]),
                obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
                    [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])], active=False)
@@ -496,7 +517,7 @@ def ui_manager():
                      "PathAdButton": G + "/PathAdButton", "JumpButton": G + "/JumpButton",
                      "AttackButton": G + "/AttackButton", "EatButton": G + "/EatButton",
                      "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": C + "/CallButton",
-                     "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter/Text",
+                     "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter",
                      "levelCounterText": G + "/LevelCounter/Text", "healthBar": C + "/HealthBar",
                      "hurtFlash": C + "/HurtFlash"},
         "levelPaused": {"PausedPanel": C + "/PausedPanel"},

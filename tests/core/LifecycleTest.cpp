@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Routine.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -131,6 +132,50 @@ TEST_F(LifecycleTest, CallbackSwitchingObjectOffStopsActivation) {
   EXPECT_TRUE(journal.empty());
   a.SetActive(true);
   EXPECT_THAT(journal, ElementsAre("A:create", "A:on"));
+}
+
+// A cue of a switching-on parent: starts a routine on its first child's probe, as a
+// cut scene's timeline starts its pieces.
+class StartsChildRoutine : public Component {
+ public:
+  void OnSwitchOn() override {
+    Probe* child = GetObject().Child(0)->GetComponent<Probe>();
+    child->StartRoutine(Note(child));
+  }
+  void OnCreate() override {
+    if (switchChildOff) GetObject().Child(1)->SetActive(false);
+  }
+  Routine Note(Probe* child) {
+    child->Note("routine");
+    co_await NextFrame{};
+    child->Note("routine-next");
+  }
+  bool switchChildOff = false;
+};
+
+TEST_F(LifecycleTest, ASwitchingOnParentMayStartRoutinesOnChildrenThatSwitchOnWithIt) {
+  for (const bool switchSecondOff : {false, true}) {
+    SCOPED_TRACE(switchSecondOff ? "the parent switches its second child off first" : "both children on");
+    journal.clear();
+    auto parent = std::make_unique<Object>("P");
+    parent->SetActive(false);
+    parent->AddComponent<StartsChildRoutine>().switchChildOff = switchSecondOff;
+    Object& p = t.world.Attach(std::move(parent));
+    Make("A", true, &p);
+    Make("B", true, &p);
+    journal.clear();
+    p.SetActive(true);
+    if (switchSecondOff)
+      EXPECT_THAT(journal, ElementsAre("A:routine", "A:create", "A:on"));
+    else
+      EXPECT_THAT(journal, ElementsAre("A:routine", "A:create", "A:on", "B:create", "B:on"));
+    journal.clear();
+    t.Step();
+    EXPECT_THAT(journal, ::testing::Contains("A:routine-next"));
+    EXPECT_THAT(t.LogTexts(), ::testing::Not(::testing::Contains(::testing::HasSubstr("routine not started"))));
+    t.world.Destroy(&p);
+    t.Step();
+  }
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldTransform) {

@@ -1,0 +1,60 @@
+// Hitting a beetle.
+#include "game/missions/EatBeetles.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/missions/ButtonMarker.h"
+#include "game/missions/Coins.h"
+#include "game/play/GameManager.h"
+#include "game/play/UiManager.h"
+
+namespace jp {
+
+namespace {
+constexpr float kBeetleLinger = 0.2f;
+constexpr float kParticleLifetime = 2;
+
+UiManager* Screens() {
+  GameManager* gm = GameManager::Instance.Get();
+  return gm ? gm->uiManager.Get() : nullptr;
+}
+}  // namespace
+
+void EatBeetles::OnTriggerEntered(Object& other) {
+  if (other.tag == "Attack" && !hit_) {
+    hit_ = true;
+    Object& beetle = GetObject();
+    if (BoxCollider* box = beetle.GetComponent<BoxCollider>()) box->SetEnabled(false);
+    // The coin's flight is for show: the beetle pays its cash itself.
+    if (EnvironmentCoin* coin = Instance.Get()) coin->Move();
+    CollectCoins();
+    World& world = GetWorld();
+    world.Destroy(&beetle, kBeetleLinger);
+    if (TriggerParticle)
+      if (Object* burst = world.Instantiate(*TriggerParticle, beetle.Position(), glm::quat(1, 0, 0, 0)))
+        world.Destroy(burst, kParticleLifetime);
+  }
+  if (other.tag == "Animal") {
+    if (UiManager* ui = Screens()) {
+      ShowButtonMarker(*ui, ui->gamePlay.AttackButton, true, "gamePlay.AttackButton");
+      ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
+    }
+  }
+}
+
+void EatBeetles::OnTriggerLeft(Object& other) {
+  if (other.tag != "Animal") return;
+  if (UiManager* ui = Screens()) ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
+}
+
+void EatBeetles::CollectCoins() {
+  GetLog().Info("1");
+  // Stored first, then shown as a whole number.
+  if (UiManager* ui = Screens()) ui->AddCashUpdate(1);
+}
+
+}  // namespace jp

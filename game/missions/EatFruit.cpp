@@ -1,0 +1,61 @@
+// Eating a fruit.
+#include "game/missions/EatFruit.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/missions/ButtonMarker.h"
+#include "game/missions/FoodHuntManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/UiManager.h"
+
+namespace jp {
+
+namespace {
+constexpr int kCutSceneFruit = 5;
+constexpr float kFruitLinger = 1;
+constexpr float kParticleLifetime = 3;
+
+UiManager* Screens() {
+  GameManager* gm = GameManager::Instance.Get();
+  return gm ? gm->uiManager.Get() : nullptr;
+}
+}  // namespace
+
+void EatFruit::OnContact(Object& other) {
+  if (eaten_ || other.tag != "Animal") return;
+  Object& fruit = GetObject();
+  if (BoxCollider* box = fruit.GetComponent<BoxCollider>()) box->SetEnabled(false);
+  eaten_ = true;
+  FoodHuntManager* hunt = FoodHuntManager::Instance.Get();
+  if (!hunt) return;
+  hunt->FruitCounter += 1;
+  const int eaten = static_cast<int>(hunt->FruitCounter);
+  if (UiManager* ui = Screens())
+    if (Text* counter = Require(ui->gamePlay.AppleCounterText, *ui, "gamePlay.AppleCounterText"))
+      counter->SetText("Apple : " + std::to_string(eaten));
+  if (hunt->FruitCounter >= kCutSceneFruit) StartRoutine(hunt->ShowCutScene());
+  World& world = GetWorld();
+  world.Destroy(&fruit, kFruitLinger);
+  if (TriggerParticle)
+    if (Object* splash = world.Instantiate(*TriggerParticle, fruit.Position(), glm::quat(1, 0, 0, 0)))
+      world.Destroy(splash, kParticleLifetime);
+}
+
+void EatFruit::OnTriggerEntered(Object& other) {
+  if (other.tag != "Animal") return;
+  if (UiManager* ui = Screens()) {
+    ShowButtonMarker(*ui, ui->gamePlay.EatButton, true, "gamePlay.EatButton");
+    ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
+  }
+}
+
+void EatFruit::OnTriggerLeft(Object& other) {
+  if (other.tag != "Animal") return;
+  if (UiManager* ui = Screens()) ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
+}
+
+}  // namespace jp

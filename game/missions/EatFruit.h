@@ -1,0 +1,25 @@
+// A fruit of the food hunt: eaten at the first touch of the player's animal,
+// counted on the apple counter; from the fifth fruit on each one eaten runs the
+// mission's cut-scene routine. Near the animal it marks the eat button.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace jp {
+
+class EatFruit : public Component {
+ public:
+  TemplateRef TriggerParticle;  // spawned where the fruit was eaten; empty on a fruit given its component at run time
+
+  void OnContact(Object& other) override;
+  void OnTriggerEntered(Object& other) override;
+  void OnTriggerLeft(Object& other) override;
+
+  bool Eaten() const { return eaten_; }
+
+ private:
+  bool eaten_ = false;  // a second contact in the same physics step counts no second fruit
+};
+
+}  // namespace jp
