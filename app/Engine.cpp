@@ -1,6 +1,8 @@
 // Wiring of the engine services into the world.
 #include "app/Engine.h"
 
+#include "engine/render/Camera.h"
+
 namespace jp {
 
 Engine::Engine() {
@@ -11,6 +13,13 @@ Engine::Engine() {
   // routes its presses, then physics (which reads the presses nobody took).
   ui.Install(world, input, screen);
   physics.Install(world);
+  // A press nobody on the UI took is a tap into the world, through the camera that renders now.
+  physics.SetScreenToRay([this](glm::vec2 screen) -> std::optional<Ray> {
+    const Camera* camera = FindActiveCamera(world);
+    if (!camera) return std::nullopt;
+    const CameraRay ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    return Ray{ray.origin, ray.direction};
+  });
   world.SetService<Tweens>(&tweens);
   world.AddSystem(&tweens);
 }

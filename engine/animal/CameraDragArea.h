@@ -1,5 +1,6 @@
 // A UI touch area that turns the follow camera: a finger (or the mouse) pressed
-// on its rect drags, and the follow rig takes the drag each frame.
+// on its rect drags, and the follow rig takes the drag each frame. A press that
+// lifts without dragging is a tap into the world (the fruit tree).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,6 +26,7 @@ class CameraDragArea : public PointerTarget {
 
  private:
   glm::vec2 last_{0};
+  float travel_ = 0;  // pixels moved since the press: a press that hardly moved is a tap into the world
   glm::vec2 delta_{0};
   bool dragging_ = false;
 };

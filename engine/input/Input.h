@@ -113,6 +113,9 @@ class Input : public System {
   const Touch* GetTouch(int id) const;
   // Presses of this frame that no UI element took, in window pixels; the
   // physics module raycasts them from the active camera.
+  // A press that a UI element let through to the world, as a tap there this frame
+  // (a touch area that only drags lets a tap without a drag through on release).
+  void TapWorld(glm::vec2 point) { worldTaps_.push_back(point); }
   const std::vector<glm::vec2>& WorldTaps() const { return worldTaps_; }
   // The UI; null means every press is a world tap. Non-owning.
   void SetPointerHandler(PointerHandler* handler) { handler_ = handler; }

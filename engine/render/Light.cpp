@@ -11,8 +11,8 @@ glm::vec3 Light::DirectionToLight() const { return -GetObject().Forward(); }
 Light* FindSun(const World& world) {
   Light* found = nullptr;
   world.ForEachObject([&](Object& o) {
-    if (found || !o.ActiveInHierarchy()) return;
-    if (auto* l = o.GetComponent<Light>(); l && l->IsLive()) found = l;
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* l = o.GetComponent<Light>(); l && l->IsLive() && (!found || l->priority > found->priority)) found = l;
   });
   return found;
 }

@@ -21,12 +21,14 @@ class Light : public Component {
   float fogStart = 40;   // metres from the camera
   float fogEnd = 140;
   float shadowStrength = 0.55f;  // 0 no darkening, 1 black shadows
+  // The highest live light lights the world (a level's own sun over the scene's); ties go to the first found.
+  int priority = 0;
 
   // Unit vector from the scene towards the sun.
   glm::vec3 DirectionToLight() const;
 };
 
-// The first live light, or null (the renderer then uses a default sun).
+// The live light of highest priority, the first found on a tie, or null (the renderer then uses a default sun).
 Light* FindSun(const World& world);
 
 }  // namespace jp

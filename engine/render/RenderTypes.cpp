@@ -95,7 +95,8 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
       .Custom("fogColor", [](Light& c, const nlohmann::json& j, LoadContext&) { ReadRgb(j, c.fogColor); })
       .Field("fogStart", &Light::fogStart)
       .Field("fogEnd", &Light::fogEnd)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("priority", &Light::priority);
   {
     auto b = registry.Add<LineRenderer>("LineRenderer");
     b.Field("width", &LineRenderer::width)

@@ -355,7 +355,7 @@ void Renderer::Impl::Gather(World& world, Camera*& camera, Light*& sun) {
       } else if (auto* w = dynamic_cast<Water*>(c)) {
         waters.push_back(w);
       } else if (auto* l = dynamic_cast<Light*>(c)) {
-        if (!gatheredSun) gatheredSun = l;
+        if (!gatheredSun || l->priority > gatheredSun->priority) gatheredSun = l;
       }
     }
   });

@@ -26,7 +26,11 @@ UiManager* Screens() {
 }  // namespace
 
 void EatFruit::OnContact(Object& other) {
-  if (eaten_ || other.tag != "Animal") return;
+  if (other.tag == "Animal") Eat();
+}
+
+void EatFruit::Eat() {
+  if (eaten_) return;
   Object& fruit = GetObject();
   if (BoxCollider* box = fruit.GetComponent<BoxCollider>()) box->SetEnabled(false);
   eaten_ = true;
@@ -47,6 +51,7 @@ void EatFruit::OnContact(Object& other) {
 
 void EatFruit::OnTriggerEntered(Object& other) {
   if (other.tag != "Animal") return;
+  inReach_ = true;
   if (UiManager* ui = Screens()) {
     ShowButtonMarker(*ui, ui->gamePlay.EatButton, true, "gamePlay.EatButton");
     ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
@@ -55,6 +60,7 @@ void EatFruit::OnTriggerEntered(Object& other) {
 
 void EatFruit::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
+  inReach_ = false;
   if (UiManager* ui = Screens()) ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
 }
 

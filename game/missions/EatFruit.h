@@ -1,6 +1,7 @@
-// A fruit of the food hunt: eaten at the first touch of the player's animal,
-// counted on the apple counter; from the fifth fruit on each one eaten runs the
-// mission's cut-scene routine. Near the animal it marks the eat button.
+// A fruit of the food hunt: eaten at the first touch of the player's animal, or
+// with the eat button while the animal is near it, and counted on the apple
+// counter; from the fifth fruit on each one eaten runs the mission's cut-scene
+// routine. Near the animal it marks the eat button.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,10 +17,15 @@ class EatFruit : public Component {
   void OnTriggerEntered(Object& other) override;
   void OnTriggerLeft(Object& other) override;
 
+  // Eats the fruit once: counted, its effect, gone a second later.
+  void Eat();
   bool Eaten() const { return eaten_; }
+  // The animal is inside the fruit's reach (its trigger), so the eat button eats it.
+  bool InReach() const { return inReach_ && !eaten_; }
 
  private:
   bool eaten_ = false;  // a second contact in the same physics step counts no second fruit
+  bool inReach_ = false;
 };
 
 }  // namespace jp

@@ -1,10 +1,14 @@
 // The food-hunt mission.
 #include "game/missions/FoodHuntManager.h"
 
+#include <glm/glm.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/animal/AnimalController.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/tween/TweenAnimation.h"
+#include "game/missions/EatFruit.h"
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
@@ -58,6 +62,21 @@ void FoodHuntManager::PlayerEat() {
   AnimalController* animal = gm ? gm->ActivePlayer.Get() : nullptr;
   if (!animal) return;
   if (Animator* animator = animal->GetObject().GetComponentInChildren<Animator>()) animator->Play("Eat");
+  // The animal's controller stops short of a fruit on the ground, so walking at it
+  // rarely touches it: the eat button eats the nearest fruit in reach.
+  const glm::vec3 mouth = animal->GetObject().Position();
+  EatFruit* nearest = nullptr;
+  float best = 0;
+  GetWorld().ForEachObject([&](Object& o) {
+    EatFruit* fruit = o.GetComponent<EatFruit>();
+    if (!fruit || !fruit->InReach() || o.IsDestroyRequested()) return;
+    const float d = glm::distance(o.Position(), mouth);
+    if (!nearest || d < best) {
+      nearest = fruit;
+      best = d;
+    }
+  });
+  if (nearest) nearest->Eat();
 }
 
 Routine FoodHuntManager::ShowCutScene() {

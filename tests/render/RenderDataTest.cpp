@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
@@ -20,6 +21,20 @@ namespace jp::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+// A level brings its own sun into a scene that has one: the higher priority lights the world.
+TEST(LightTest, TheSunIsTheLiveLightOfHighestPriorityAndTheFirstOnATie) {
+  TestWorld t;
+  Light& scene = t.world.CreateObject("SceneSun").AddComponent<Light>();
+  t.world.CreateObject("SameSun").AddComponent<Light>();
+  EXPECT_EQ(FindSun(t.world), &scene);
+  Object& levelSun = t.world.CreateObject("LevelSun");
+  Light& level = levelSun.AddComponent<Light>();
+  level.priority = 1;
+  EXPECT_EQ(FindSun(t.world), &level);
+  levelSun.SetActive(false);
+  EXPECT_EQ(FindSun(t.world), &scene);
+}
 
 TEST(QualityTest, DefaultPresetsRunFromLightestToRichest) {
   Quality q;

@@ -175,3 +175,48 @@ TEST_F(StoryLevelTest, AMissedJumpFallsIntoTheWaterAndFailsTheLeap) {
 
 }  // namespace
 }  // namespace jp
+
+namespace jp {
+namespace {
+
+// Each story level played from its opening cut scene and description panel to the
+// complete screen, with the next level opened in the store; and a swim in the river
+// that ends on the game-over screen with the progress untouched.
+TEST_F(ScenarioTest, StoryLevelsFromTheDescriptionToTheirEnd) {
+  struct Case {
+    const char* script;
+    int level;
+    const char* ending;    // the log line of the mission's end
+    const char* panel;     // the screen it ends on
+    bool completes;        // the next level opens (the run starts with `level` the highest open one)
+  } cases[] = {
+      {"level2_cub_journey.txt", 2, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true},
+      {"level4_pride_seek.txt", 4, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true},
+      {"level2_drown.txt", 2, "Enable CutScene", "Canvas/LevelFailedPanel", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    AppOptions o;
+    o.startScene = 2;
+    o.level = c.level;
+    o.character = 0;
+    o.prefs = {{"TutorialCompleted", "int", "1"}, {"TotalCompletedLevels", "int", std::to_string(c.level)}};
+    const nlohmann::json dump = Run(c.script, o);
+    ASSERT_FALSE(dump.is_null());
+    const auto& log = dump["log"];
+    auto logged = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    EXPECT_TRUE(logged("Current level start : " + std::to_string(c.level)));
+    EXPECT_TRUE(logged("Enable CutScene")) << "the level opens with its cut scene";
+    EXPECT_TRUE(logged(c.ending));
+    EXPECT_TRUE(Active(dump, c.panel));
+    EXPECT_FALSE(Active(dump, "Canvas/LevelDescriptionPanel"));
+    // The last level of the build wraps the stored count back (every level stays open).
+    const std::string next = std::to_string(c.level + 1);
+    EXPECT_EQ(logged("TotalCompleted Levels : " + next), c.completes);
+    if (!c.completes) EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], c.level) << "failing stores nothing";
+    std::filesystem::remove_all(dir_);
+  }
+}
+
+}  // namespace
+}  // namespace jp
