@@ -87,7 +87,7 @@ class Mission : public MissionScene {
   }
   // Cut scene 1 of the scene's switcher: an empty cut scene that waits to be shown.
   void AddCutScenes() {
-    CutSceneManager* cuts = g.Gm().cutSceneManager.Get();
+    auto* cuts = dynamic_cast<CutSceneManager*>(g.Gm().cutSceneManager.Get());
     ASSERT_TRUE(cuts);
     for (int i = 0; i < 3; ++i) {
       Object& cut = g.world.CreateObject("Cut" + std::to_string(i));
@@ -131,7 +131,7 @@ TEST(MissionControllers, TheTaskRewardPanelShowsAfterTheMembersDelayAndStopsTheG
     for (int frame = 0; frame < 10 && !g.IsOn(kRewardPanel); ++frame) g.Step();
     ASSERT_TRUE(g.IsOn(kRewardPanel));
     EXPECT_EQ(g.world.time.TimeScale(), 0) << "the game stands still";
-    EXPECT_EQ(g.Find("Canvas/GamePlay/CallButton")->ActiveSelf(), m.callButtonShowsWithPanel);
+    EXPECT_EQ(g.Find("Canvas/CallButton")->ActiveSelf(), m.callButtonShowsWithPanel);
     EXPECT_EQ(g.IsOn(kGamePlay), m.behind == BehindReward::Shown);
     g.Step();
     EXPECT_EQ(g.IsOn(kGamePlay), m.behind == BehindReward::Shown || m.behind == BehindReward::ShownNextFrame);
@@ -285,14 +285,14 @@ TEST(HideTheCub, TheCallButtonCallsTheLionKingAndCutSceneOneFollowsHalfASecondLa
   GameScene& g = s.g;
   s.AddCutScenes();
   auto& hide = static_cast<HideTheCub&>(*s.mission);
-  g.SetOn("Canvas/GamePlay/CallButton", true);
-  EXPECT_TRUE(g.TapObject("Canvas/GamePlay/CallButton"));
+  g.SetOn("Canvas/CallButton", true);
+  EXPECT_TRUE(g.TapObject("Canvas/CallButton"));
   EXPECT_TRUE(hide.IsCalled);
   g.StepSeconds(0.45f);
   EXPECT_EQ(g.LogCount("Enable CutScene"), 0);
   g.StepSeconds(kJustAfter);
   EXPECT_EQ(g.LogCount("Enable CutScene"), 1);
-  EXPECT_EQ(g.Gm().cutSceneManager->CurrentCutSceneIndex, 1);
+  EXPECT_EQ(dynamic_cast<CutSceneManager&>(*g.Gm().cutSceneManager).CurrentCutSceneIndex, 1);
   EXPECT_TRUE(hide.IsCalled) << "for the rest of the level";
 }
 
