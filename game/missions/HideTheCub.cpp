@@ -2,6 +2,8 @@
 #include "game/missions/HideTheCub.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/play/GameManager.h"
 #include "game/play/Switch.h"
 #include "game/play/UiManager.h"
@@ -37,6 +39,9 @@ void HideTheCub::OnDestroyed() {
 }
 
 void HideTheCub::OnFrame() {
+  // The call key (C, gamepad Y) presses the call button; Press does nothing while it is not shown.
+  if (const Input* input = GetWorld().GetService<Input>(); input && input->GetActionDown("Call"))
+    if (Button* call = CallButton.Get()) call->Press();
   GameManager* gm = GameManager::Instance.Get();
   if (!gm || !gm->IsLevelStart) return;
   ShowPromptMessage(kOpeningWarning);
