@@ -94,7 +94,11 @@ bool Sends(const SceneEvent* event, const std::string& command) {
   for (const EventCall& call : event->Calls()) {
     const std::string* text = std::get_if<std::string>(&call.argument);
     if (text && *text == command && !call.useFiredValue) return true;
-    if (call.operation == command) return true;
+    // An operation called without a command, by name ("LeaderBoard.RaceContinue" answers to "RaceContinue").
+    const std::string& op = call.operation;
+    if (op.size() > command.size() && op.compare(op.size() - command.size(), command.size(), command) == 0 &&
+        op[op.size() - command.size() - 1] == '.')
+      return true;
   }
   return false;
 }
@@ -310,14 +314,21 @@ void Autoplay::Think(World& world, const Emit& emit) {
   ui->UpdateLayout(world);
   Scan(world);
   const std::vector<ClickTarget> targets = ui->ClickTargets();
-  const GameManager* gm = GameManager::Instance.Get();
-  inPlay_ = gm && gm->IsLevelStart && level_ >= 0;
+  // In play: the level's controls are on the screen (a mission may clear the level's start flag at once).
+  inPlay_ = level_ >= 0 && GameManager::Instance &&
+            std::any_of(sticks_.begin(), sticks_.end(), [](const Ref<Joystick>& j) { return j && j->GetObject().ActiveInHierarchy(); });
   const bool pressed = OnCompleteScreen(world, targets, emit) || PressPanelButton(*ui, targets, emit);
   panelOpen_ = pressed || completeSince_ >= 0;
   if (pressed || status_ != Status::Playing) {
     idleSince_ = world.time.RealTime();
     return;
   }
+  // The CALL button shows when the lion king is needed, whatever else the screen holds.
+  for (const ClickTarget& t : targets)
+    if (t.object->name == "CallButton" && PressTarget(*ui, t, emit)) {
+      idleSince_ = world.time.RealTime();
+      return;
+    }
   if (PressHandMarked(world, targets, emit) || PressInPlay(world, *ui, targets, emit) ||
       PressLevelCard(*ui, targets, emit)) {
     idleSince_ = world.time.RealTime();
@@ -454,10 +465,8 @@ bool Autoplay::PressLevelCard(UiSystem& ui, const std::vector<ClickTarget>& targ
 
 bool Autoplay::PressInPlay(World& world, UiSystem& ui, const std::vector<ClickTarget>& targets, const Emit& emit) {
   if (!inPlay_) return false;
-  // The guide path shows the way; running gets there sooner; a call button shows when the lion king is needed.
+  // The guide path shows the way; running gets there sooner.
   if (PressCommand(ui, targets, "PathOn", emit)) return true;
-  for (const ClickTarget& t : targets)
-    if (t.object->name == "CallButton" && PressTarget(ui, t, emit)) return true;
   // No path button, no path: ask for the path offer.
   const bool pathShown = std::any_of(paths_.begin(), paths_.end(), [](const Ref<PathDrawScript>& p) {
     return p && p->Line() && p->Line()->GetObject().ActiveInHierarchy();
@@ -632,9 +641,10 @@ void Autoplay::Steer(World& world, const Emit& emit) {
   // Water across the way that a running jump clears is jumped, at its edge; wider water is gone round.
   const WaterAhead water = LookForWater(world, *animal, direction);
   const bool jumpable = water.start >= 0 && water.end > 0 && water.end - water.start <= kJumpReach;
-  // After a fall in, the next try takes off a little closer to the edge.
+  // After a fall in, the next tries take off a little earlier, then a little later.
   const AutoplayLevelResult* record = Current();
-  const float takeOff = kTakeOff - 0.2f * static_cast<float>(record ? record->falls % 3 : 0);
+  constexpr float kTakeOffShift[] = {0, 0.2f, -0.2f};
+  const float takeOff = kTakeOff + kTakeOffShift[record ? record->falls % 3 : 0];
   if (jumpable && water.start <= takeOff && animal->IsGrounded() && glm::length(Flat(animal->Velocity())) > 3.5f &&
       world.time.GameTime() >= jumpAgainAt_ && PressJump(world, emit)) {
     jumpAgainAt_ = world.time.GameTime() + 0.5;
