@@ -4,22 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/InputScript.h"
 #include "engine/content/Registry.h"
 
 namespace jp {
 namespace {
-
-std::vector<std::string_view> Words(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
-    if (i > start) out.push_back(s.substr(start, i - start));
-  }
-  return out;
-}
 
 bool PositiveNumber(std::string_view word, float& out) {
   const auto r = std::from_chars(word.data(), word.data() + word.size(), out);

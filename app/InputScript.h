@@ -37,6 +37,9 @@ namespace jp {
 class Object;
 class World;
 
+// The words of a script or hint line, split at spaces and tabs.
+std::vector<std::string_view> Words(std::string_view line);
+
 struct ScriptCommand {
   enum class Kind { Wait, WaitReal, Frames, TapCommand, TapObject, Key, Axis, Joystick, ReleaseAll, Quit };
   Kind kind = Kind::Wait;
