@@ -12,10 +12,6 @@
 namespace jp {
 
 namespace {
-UiManager* Screens() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->uiManager.Get() : nullptr;
-}
 void SetLabel(const Ref<Text>& label, const std::string& text) {
   if (Text* t = label.Get()) t->SetText(text);
 }
@@ -24,7 +20,7 @@ bool IsOn(const Ref<Object>& o) { return o && o->ActiveSelf(); }
 
 void CutSceneController::Initialize() {
   GameManager* gm = GameManager::Instance.Get();
-  UiManager* ui = Screens();
+  UiManager* ui = GameManager::CurrentScreens();
   if (!gm || !ui) return;
   gm->IsActivatePlayerCamera(false);
   if (!IsOn(ui->gamePlay.FadePanel)) gm->ShowFadePanel(true);
@@ -41,7 +37,7 @@ void CutSceneController::Initialize() {
 void CutSceneController::SetCutSceneStoryText() {
   if (!IsShowCutSceneStoryPanel) return;
   if (StoryIndex < static_cast<int>(CutSceneStory.size())) {
-    if (UiManager* ui = Screens()) {
+    if (UiManager* ui = GameManager::CurrentScreens()) {
       SetLabel(ui->CutSceneStoryText, CutSceneStory[StoryIndex]);
       if (Text* label = ui->CutSceneStoryText.Get())
         if (TypeText* typewriter = label->GetObject().GetComponent<TypeText>()) typewriter->Initialize();
@@ -52,7 +48,7 @@ void CutSceneController::SetCutSceneStoryText() {
 
 void CutSceneController::DestroyCutScene() {
   GameManager* gm = GameManager::Instance.Get();
-  UiManager* ui = Screens();
+  UiManager* ui = GameManager::CurrentScreens();
   if (!gm || !ui) return;
   if (!IsOn(ui->gamePlay.FadePanel)) gm->ShowFadePanel(true);
   SetActive(ui->CutSceneStoryPanel, false, *ui, "CutSceneStoryPanel");
@@ -72,7 +68,7 @@ void CutSceneController::DestroyCutScene() {
 
 Routine CutSceneController::DisableCutscene(float delay) {
   co_await WaitSeconds(delay);
-  if (UiManager* ui = Screens()) SetLabel(ui->CutSceneStoryText, "");
+  if (UiManager* ui = GameManager::CurrentScreens()) SetLabel(ui->CutSceneStoryText, "");
   if (GameManager* gm = GameManager::Instance.Get()) gm->IsActivatePlayerCamera(true);
   GetObject().SetActive(false);
 }

@@ -18,10 +18,6 @@ namespace {
 constexpr float kBeetleLinger = 0.2f;
 constexpr float kParticleLifetime = 2;
 
-UiManager* Screens() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->uiManager.Get() : nullptr;
-}
 }  // namespace
 
 void EatBeetles::OnTriggerEntered(Object& other) {
@@ -39,7 +35,7 @@ void EatBeetles::OnTriggerEntered(Object& other) {
         world.Destroy(burst, kParticleLifetime);
   }
   if (other.tag == "Animal") {
-    if (UiManager* ui = Screens()) {
+    if (UiManager* ui = GameManager::CurrentScreens()) {
       ShowButtonMarker(*ui, ui->gamePlay.AttackButton, true, "gamePlay.AttackButton");
       ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
     }
@@ -48,13 +44,13 @@ void EatBeetles::OnTriggerEntered(Object& other) {
 
 void EatBeetles::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
-  if (UiManager* ui = Screens()) ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
+  if (UiManager* ui = GameManager::CurrentScreens()) ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
 }
 
 void EatBeetles::CollectCoins() {
   GetLog().Info("1");
   // Stored first, then shown as a whole number.
-  if (UiManager* ui = Screens()) ui->AddCashUpdate(1);
+  if (UiManager* ui = GameManager::CurrentScreens()) ui->AddCashUpdate(1);
 }
 
 }  // namespace jp

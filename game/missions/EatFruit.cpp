@@ -19,10 +19,6 @@ constexpr int kCutSceneFruit = 5;
 constexpr float kFruitLinger = 1;
 constexpr float kParticleLifetime = 3;
 
-UiManager* Screens() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->uiManager.Get() : nullptr;
-}
 }  // namespace
 
 void EatFruit::OnContact(Object& other) {
@@ -38,7 +34,7 @@ void EatFruit::Eat() {
   if (!hunt) return;
   hunt->FruitCounter += 1;
   const int eaten = static_cast<int>(hunt->FruitCounter);
-  if (UiManager* ui = Screens())
+  if (UiManager* ui = GameManager::CurrentScreens())
     if (Text* counter = Require(ui->gamePlay.AppleCounterText, *ui, "gamePlay.AppleCounterText"))
       counter->SetText("Apple : " + std::to_string(eaten));
   if (hunt->FruitCounter >= kCutSceneFruit) StartRoutine(hunt->ShowCutScene());
@@ -52,7 +48,7 @@ void EatFruit::Eat() {
 void EatFruit::OnTriggerEntered(Object& other) {
   if (other.tag != "Animal") return;
   inReach_ = true;
-  if (UiManager* ui = Screens()) {
+  if (UiManager* ui = GameManager::CurrentScreens()) {
     ShowButtonMarker(*ui, ui->gamePlay.EatButton, true, "gamePlay.EatButton");
     ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
   }
@@ -61,7 +57,7 @@ void EatFruit::OnTriggerEntered(Object& other) {
 void EatFruit::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
   inReach_ = false;
-  if (UiManager* ui = Screens()) ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
+  if (UiManager* ui = GameManager::CurrentScreens()) ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
 }
 
 }  // namespace jp

@@ -31,6 +31,11 @@ class GameManager : public Component {
  public:
   // The controller of the running gameplay scene; reads as empty once that scene is gone.
   static Ref<GameManager> Instance;
+  // The running level's screens; null while no level runs.
+  static UiManager* CurrentScreens() {
+    GameManager* gm = Instance.Get();
+    return gm ? gm->uiManager.Get() : nullptr;
+  }
 
   std::shared_ptr<const GameSettings> gameSettings;
   bool IsPathEnable = false;

@@ -8,15 +8,9 @@
 
 namespace jp {
 
-namespace {
-UiManager* Screens() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->uiManager.Get() : nullptr;
-}
-}  // namespace
 
 void PopUpManager::OnFirstRun() {
-  if (UiManager* ui = Screens()) {
+  if (UiManager* ui = GameManager::CurrentScreens()) {
     PathAdPopUp = ui->AdPopUp.PathAdpanel;
     CoinsAdPopUp = ui->AdPopUp.TaskCompleteRewardPanel;
   }
@@ -30,7 +24,7 @@ Routine PopUpManager::ShowPathAdPopup() {
 
 void PopUpManager::YesBtnfn() {
   isPopUpShow = true;
-  if (UiManager* ui = Screens()) {
+  if (UiManager* ui = GameManager::CurrentScreens()) {
     SetActive(ui->gamePlay.PathOnButton, true, *ui, "gamePlay.PathOnButton");
     SetActive(ui->gamePlay.PathAdButton, false, *ui, "gamePlay.PathAdButton");
   }
