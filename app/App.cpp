@@ -276,6 +276,8 @@ GraphicsHooks App::RendererHooks() {
       const std::filesystem::path fonts(options_.fontDir);
       renderer_->SetFonts((fonts / "DejaVuSans.ttf").string(), (fonts / "DejaVuSans-Bold.ttf").string());
     }
+    // Only a run that writes frames to files needs a copy of each kept.
+    renderer_->KeepFrames(!options_.screenshot.empty() || options_.screenshotEvery > 0);
     if (!renderer_->Init(w, h, &error)) {
       renderer_.reset();
       return false;

@@ -6,6 +6,11 @@
 namespace jp {
 
 Engine::Engine() {
+  // Until the game has chosen a quality for the device (its automatic settings
+  // look after a short wait), frames are drawn with the lightest preset: the
+  // richest would make a weak device allocate and fill a multisampled view and
+  // a shadow map for its very first frames.
+  quality.SetQualityLevel(0);
   world.SetService<Quality>(&quality);
   world.SetService<SystemInfo>(&systemInfo);
   world.SetService<NavMeshCache>(&navMeshes);

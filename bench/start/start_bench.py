@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Whole-process start: the wall time from launching the game to the end of its
 first frame of the menu (build index 1, so the title card's authored wait is left
-out), headless and in a window. The window runs on the display in $DISPLAY, or on
+out) and of its first gameplay frame (the first level with the lion, as the menu
+starts it), headless and in a window. The window runs on the display in $DISPLAY, or on
 an Xvfb of its own when there is none (Mesa's software renderer). Each figure is
 the median and the spread of --runs starts with a fresh store each; the time
 includes the process's exit, so it is an upper bound of the start.
@@ -22,9 +23,16 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
-def start_once(game, env, headless):
+# What each start opens, after the options every start shares.
+SCENES = {
+    "menu": ["--start-scene", "1"],
+    "gameplay": ["--start-scene", "2", "--level", "0", "--character", "0"],
+}
+
+
+def start_once(game, env, headless, scene):
     with tempfile.TemporaryDirectory(prefix="jp-start-") as data:
-        command = [game, "--quiet", "--start-scene", "1", "--frames", "1", "--data-dir", data]
+        command = [game, "--quiet", *SCENES[scene], "--frames", "1", "--data-dir", data]
         if headless:
             command.append("--headless")
         began = time.perf_counter()
@@ -37,7 +45,7 @@ def start_once(game, env, headless):
 
 def report(label, times):
     times = sorted(times)
-    print(f"{label:<24} median {statistics.median(times):7.1f} ms   min {times[0]:7.1f}   max {times[-1]:7.1f}"
+    print(f"{label:<20} median {statistics.median(times):7.1f} ms   min {times[0]:7.1f}   max {times[-1]:7.1f}"
           f"   ({len(times)} runs)")
 
 
@@ -48,7 +56,8 @@ def main():
     parser.add_argument("--no-window", action="store_true", help="only the headless start")
     args = parser.parse_args()
     env = dict(os.environ)
-    report("headless", [start_once(args.game, env, True) for _ in range(args.runs)])
+    for scene in SCENES:
+        report(f"headless {scene}", [start_once(args.game, env, True, scene) for _ in range(args.runs)])
     if args.no_window:
         return 0
     xvfb = None
@@ -62,8 +71,9 @@ def main():
         time.sleep(1)
         env["DISPLAY"] = display
     try:
-        start_once(args.game, env, False)  # the first window start warms the driver's shader cache
-        report("window", [start_once(args.game, env, False) for _ in range(args.runs)])
+        for scene in SCENES:
+            start_once(args.game, env, False, scene)  # the first window start warms the driver's shader cache
+            report(f"window {scene}", [start_once(args.game, env, False, scene) for _ in range(args.runs)])
     finally:
         if xvfb:
             xvfb.terminate()

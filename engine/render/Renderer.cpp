@@ -153,12 +153,18 @@ struct Renderer::Impl {
   std::unordered_map<int, WaterGrid> waterGrids;  // by cells along each side
 
   // Render targets.
-  GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;          // window size, what is shown and read back
+  GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;          // window size, what is shown and read back; 0 unless frames are kept
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;          // scaled and/or multisampled 3D view
   GLuint resolveFbo = 0, resolveColor = 0;                      // single-sampled copy of a scaled MSAA view
   GLuint shadowFbo = 0, shadowTex = 0;
   int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, sceneSamples = 0, shadowSize = 0, maxSamples = 0;
   bool direct = true;  // the 3D view goes straight into the frame buffer
+  bool keepFrames = true;   // asked for: a copy of each finished frame for ReadPixels
+  bool keptFrames = false;  // what the targets were made for
+  bool targetsMade = false;
+  // Where the finished frame is drawn: our own frame buffer when frames are
+  // kept, else straight into the present target (one full-screen copy less).
+  GLuint FrameTarget() const { return keptFrames ? frameFbo : presentTarget; }
 
   // This frame's gathered work; containers keep their capacity across frames.
   std::vector<Batch> batches;
@@ -225,6 +231,7 @@ void Renderer::Impl::DestroyTargets() {
   frameFbo = frameColor = frameDepth = sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveColor = 0;
   shadowFbo = shadowTex = 0;
   frameW = frameH = sceneW = sceneH = sceneSamples = shadowSize = 0;
+  targetsMade = false;
 }
 
 void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
@@ -233,8 +240,8 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const int samples = std::min(preset.msaa > 1 ? preset.msaa : 0, maxSamples);
   const int shadow = preset.shadows == ShadowMode::Map ? std::clamp(preset.shadowMapSize, 256, 4096) : 0;
-  if (frameFbo && width == frameW && height == frameH && w == sceneW && h == sceneH && samples == sceneSamples &&
-      shadow == shadowSize)
+  if (targetsMade && width == frameW && height == frameH && w == sceneW && h == sceneH && samples == sceneSamples &&
+      shadow == shadowSize && keepFrames == keptFrames)
     return;
   DestroyTargets();
 
@@ -254,9 +261,12 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
     if (depthRb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
     return fb;
   };
-  frameColor = renderbuffer(GL_RGBA8, width, height, 0);
-  frameDepth = renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
-  frameFbo = framebuffer(frameColor, frameDepth);
+  if (keepFrames) {
+    frameColor = renderbuffer(GL_RGBA8, width, height, 0);
+    frameDepth = renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
+    frameFbo = framebuffer(frameColor, frameDepth);
+  }
+  keptFrames = keepFrames;
   direct = samples == 0 && w == width && h == height;
   if (!direct) {
     sceneColor = renderbuffer(GL_RGBA8, w, h, samples);
@@ -292,6 +302,7 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
   sceneH = h;
   sceneSamples = samples;
   shadowSize = shadow;
+  targetsMade = true;
 }
 
 const Renderer::Impl::WaterGrid& Renderer::Impl::Grid(int cells) {
@@ -542,7 +553,7 @@ bool Renderer::Init(int width, int height, std::string* error) {
   m.width = std::max(1, width);
   m.height = std::max(1, height);
   m.ready = true;
-  m.EnsureTargets(m.fallbackQuality.Current());
+  // The render targets wait for the first frame, when the preset in force is known.
   const std::string glError = gl::ErrorString();
   if (!glError.empty()) {
     if (error) *error = "Renderer: setting up GL resources failed (" + glError + ")";
@@ -587,6 +598,7 @@ int Renderer::Width() const { return impl_->width; }
 int Renderer::Height() const { return impl_->height; }
 const std::string& Renderer::GraphicsDeviceName() const { return impl_->device; }
 void Renderer::SetPresentTarget(unsigned framebuffer) { impl_->presentTarget = framebuffer; }
+void Renderer::KeepFrames(bool keep) { impl_->keepFrames = keep; }
 void Renderer::SetFonts(const std::string& regularPath, const std::string& boldPath) {
   impl_->ui.SetFonts(regularPath, boldPath);
 }
@@ -617,7 +629,7 @@ void Renderer::DrawFrame(World& world) {
   float fogStart = std::min(env.fogStart, fogEnd * 0.6f);
   if (!env.fog) fogStart = fogEnd = 0;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m.direct ? m.frameFbo : m.sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.direct ? m.FrameTarget() : m.sceneFbo);
   glViewport(0, 0, m.sceneW, m.sceneH);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -733,7 +745,7 @@ void Renderer::DrawFrame(World& world) {
         m.Count(b.key.mesh->indexCount, n);
       }
       glDisable(GL_POLYGON_OFFSET_FILL);
-      glBindFramebuffer(GL_FRAMEBUFFER, m.direct ? m.frameFbo : m.sceneFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, m.direct ? m.FrameTarget() : m.sceneFbo);
       glViewport(0, 0, m.sceneW, m.sceneH);
     }
 
@@ -839,20 +851,22 @@ void Renderer::DrawFrame(World& world) {
       source = m.resolveFbo;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.FrameTarget());
     const bool sameSize = m.sceneW == m.width && m.sceneH == m.height;
     glBlitFramebuffer(0, 0, m.sceneW, m.sceneH, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.FrameTarget());
   glViewport(0, 0, m.width, m.height);
   m.ui.Draw(world, m.width, m.height, m.textures, m.stats);
 
-  // Show it.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.presentTarget);
-  glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Show it (a frame not kept is already where it is shown).
+  if (m.keptFrames) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.presentTarget);
+    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, m.presentTarget);
 
   if (m.frames % 600 == 0) m.meshes.SweepUnused();
@@ -877,7 +891,10 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   if (!ReadPixels(rgba, w, h)) {
-    if (error) *error = "screenshot " + path + ": the renderer has not been set up (call Init first)";
+    if (error)
+      *error = "screenshot " + path + (!impl_->ready       ? ": the renderer has not been set up (call Init first)"
+                                       : !impl_->keepFrames ? ": frames are not kept (KeepFrames is off)"
+                                                            : ": no frame has been drawn yet");
     return false;
   }
   return WritePng(path, rgba, w, h, error);

@@ -44,6 +44,11 @@ class Renderer : public System {
   // The framebuffer the finished frame is copied to (0 = the window's). It must
   // be single-sampled: multisampling happens in our own view (quality presets).
   void SetPresentTarget(unsigned framebuffer);
+  // Whether each finished frame is kept for ReadPixels and SaveScreenshot (the
+  // default). Off, frames are drawn straight into the present target, which
+  // saves a full-screen copy a frame (and on a software renderer a good part of
+  // the first frame), and ReadPixels has nothing to read. Takes effect next frame.
+  void KeepFrames(bool keep);
   // Fonts for UI text; by default DejaVu Sans from fonts-dejavu-core.
   void SetFonts(const std::string& regularPath, const std::string& boldPath);
 

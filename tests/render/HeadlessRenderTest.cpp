@@ -3,6 +3,7 @@
 // quality preset, so that a black, empty or misplaced frame fails. Also batching,
 // culling, texture scrolling and screenshots. Skips (with the reason) only where
 // no GLES 3 context can be made.
+#include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,60 @@ TEST_P(KnownSceneTest, ShowsSkyGroundBoxAndUiWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPreset, KnownSceneTest, ::testing::Range(0, 4),
+                         [](const auto& info) { return Quality().Preset(info.param).name; });
+
+// A window that nobody takes screenshots of gets its frames drawn straight into
+// its own frame buffer, through every way the 3D view gets there (scaled, multisampled).
+class UnkeptFrameTest : public HeadlessRenderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnkeptFrameTest, IsDrawnWholeIntoThePresentTargetAndCannotBeReadBack) {
+  quality.SetQualityLevel(GetParam());
+  GLuint color = 0, depth = 0, window = 0;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+  glGenFramebuffers(1, &window);
+  glBindFramebuffer(GL_FRAMEBUFFER, window);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  renderer.SetPresentTarget(window);
+  renderer.KeepFrames(false);
+
+  Camera& cam = AddCamera({0, 2, -6}, {10, 0, 0});
+  cam.skyTopColor = cam.skyHorizonColor = {0.2f, 0.4f, 0.95f, 1};
+  AddPart(Shape::Plane, {0, 0, 0}, {60, 1, 60}, {0.2f, 0.75f, 0.2f, 1});
+  AddPart(Shape::Box, {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.95f, 0.1f, 0.1f, 1});
+  Object& canvas = AddCanvas();
+  AddUi(canvas, "Badge", {8, 8}, {40, 40}).AddComponent<Image>().color = {1, 0, 1, 1};
+  t.Step(2);
+
+  pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, window);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_TRUE(Dominant(Pixel(kWidth / 2, kHeight - 4), 2, "sky at the top"));
+  const glm::vec3 boxOnScreen = cam.WorldToScreenPoint({0, 1, 0});
+  EXPECT_TRUE(Dominant(Pixel(static_cast<int>(boxOnScreen.x), static_cast<int>(boxOnScreen.y)), 0, "the box"));
+  EXPECT_GT(Pixel(20, 20).b, 230) << "the UI is missing";
+  EXPECT_LT(Pixel(20, 20).g, 30) << "the UI is missing";
+
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  EXPECT_FALSE(renderer.ReadPixels(rgba, w, h));
+  std::string error;
+  EXPECT_FALSE(renderer.SaveScreenshot("/tmp/unkept.png", &error));
+  EXPECT_THAT(error, ::testing::HasSubstr("not kept"));
+
+  renderer.SetPresentTarget(0);
+  renderer.KeepFrames(true);
+  glDeleteFramebuffers(1, &window);
+  glDeleteRenderbuffers(1, &color);
+  glDeleteRenderbuffers(1, &depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPreset, UnkeptFrameTest, ::testing::Range(0, 4),
                          [](const auto& info) { return Quality().Preset(info.param).name; });
 
 TEST_F(HeadlessRenderTest, OnBlobPresetsAPartFlaggedForItCastsASoftShadowUnderItself) {
