@@ -1,10 +1,14 @@
 // The whole story at full speed, headless, played by the autoplay bot: the
 // simulation time of a frame (median, p99, max) and its heap allocations, for
 // each level and for the screens between them. The frame budget is 0.33 ms of
-// simulation on one core, and a steady frame allocates nothing.
+// simulation on one core, and a steady frame allocates nothing: "steady" leaves
+// out the first second of each stay in a level (its load and first runs).
 //
-//   ./build/bench/autoplay/bench_autoplay [--seed N]
+//   ./build/bench/autoplay/bench_autoplay [--seed N] [--sites]
+//
+// --sites lists the call stacks of the allocations in steady level frames.
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/AllocationSites.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,30 +26,50 @@
 
 namespace {
 
+constexpr int kSettleFrames = 60;  // a second at 60 frames per second
+
 struct Samples {
   std::vector<double> micros;     // simulation time of each frame
   std::vector<long long> allocs;  // heap allocations of each frame
+  long long steadyFrames = 0;
+  long long steadyAllocs = 0;
 };
+
+// The level being played, or -1 for the start-up, the menu and the loading screen.
+int CurrentKey() { return jp::GameManager::Instance ? jp::PlayerPrefsManager::CurrentLevel : -1; }
 
 // Times each frame's simulation; the bot and the input sources run outside it.
 class Probe : public jp::FrameProbe {
  public:
+  explicit Probe(bool sites) : sites_(sites) {}
   void BeforeSimulation() override {
+    const int key = CurrentKey();
+    framesInKey_ = key == lastKey_ ? framesInKey_ + 1 : 0;
+    lastKey_ = key;
+    steady_ = key >= 0 && framesInKey_ >= kSettleFrames;
+    if (sites_ && steady_) jp::bench::AllocationSites::Record(true);
     allocsBefore_ = jp::bench::Allocations();
     start_ = std::chrono::steady_clock::now();
   }
   void AfterSimulation(const jp::World&) override {
     const auto end = std::chrono::steady_clock::now();
     const long long allocs = jp::bench::Allocations() - allocsBefore_;
-    // The level being played, or -1 for the start-up, the menu and the loading screen.
-    const int key = jp::GameManager::Instance ? jp::PlayerPrefsManager::CurrentLevel : -1;
-    Samples& s = samples[key];
+    jp::bench::AllocationSites::Record(false);
+    Samples& s = samples[lastKey_];
     s.micros.push_back(std::chrono::duration<double, std::micro>(end - start_).count());
     s.allocs.push_back(allocs);
+    if (steady_) {
+      ++s.steadyFrames;
+      s.steadyAllocs += allocs;
+    }
   }
   std::map<int, Samples> samples;
 
  private:
+  bool sites_ = false;
+  int lastKey_ = -2;
+  int framesInKey_ = 0;
+  bool steady_ = false;
   long long allocsBefore_ = 0;
   std::chrono::steady_clock::time_point start_;
 };
@@ -63,13 +87,18 @@ int main(int argc, char** argv) {
   o.headless = true;
   o.quiet = true;
   o.autoplay = true;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--seed") o.seed = std::strtoull(argv[i + 1], nullptr, 10);
+  bool sites = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seed" && i + 1 < argc) o.seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--sites") sites = true;
+  }
+  if (sites) jp::bench::AllocationSites::Warm();
   const auto dir = std::filesystem::temp_directory_path() / ("jp-bench-autoplay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   o.dataDir = dir.string();
 
-  Probe probe;
+  Probe probe(sites);
   int code = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   {
@@ -85,8 +114,8 @@ int main(int argc, char** argv) {
   std::size_t frames = 0;
   for (const auto& [key, s] : probe.samples) frames += s.micros.size();
   std::printf("\nthe whole story, headless: %zu frames in %.2f s of wall time\n", frames, wall);
-  std::printf("%-8s %8s %11s %11s %11s %13s %12s\n", "level", "frames", "median ms", "p99 ms", "max ms",
-              "allocs/frame", "allocating");
+  std::printf("%-8s %8s %11s %11s %11s %13s %12s %14s\n", "level", "frames", "median ms", "p99 ms", "max ms",
+              "allocs/frame", "allocating", "steady allocs");
   for (const auto& [key, s] : probe.samples) {
     long long allocs = 0;
     std::size_t allocating = 0;
@@ -95,11 +124,14 @@ int main(int argc, char** argv) {
       allocating += a > 0;
     }
     const std::string name = key < 0 ? "screens" : std::to_string(key);
-    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %13.1f %11.1f%%\n", name.c_str(), s.micros.size(),
+    const double steady =
+        s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0;
+    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %13.3f %11.1f%% %14.3f\n", name.c_str(), s.micros.size(),
                 Quantile(s.micros, 0.5) / 1000, Quantile(s.micros, 0.99) / 1000,
                 *std::max_element(s.micros.begin(), s.micros.end()) / 1000,
                 static_cast<double>(allocs) / static_cast<double>(s.allocs.size()),
-                100.0 * static_cast<double>(allocating) / static_cast<double>(s.allocs.size()));
+                100.0 * static_cast<double>(allocating) / static_cast<double>(s.allocs.size()), steady);
   }
+  if (sites) jp::bench::AllocationSites::Print(40, "allocations in steady level frames");
   return code;
 }

@@ -72,6 +72,7 @@ struct Slot {
   float* value = nullptr;  // FloatRef
   std::weak_ptr<const void> targetLife;
   Cold* cold = nullptr;    // its partner in the chunk, set once
+  std::uint32_t lane = kNone;  // its entry in its kind's lane while kLaned
 
   void PrepareForUse(Kind k) {
     state = State::Active;
@@ -112,6 +113,84 @@ struct Slot {
 }  // namespace tween_detail
 
 using namespace tween_detail;
+
+// Running tweens of one kind, one array per field, so that a frame advances them
+// in one tight loop. The timing is kept exactly as the slot keeps it, so a tween
+// that leaves its lane goes on from the same value. Entries join only between
+// loops; one that leaves is marked (slot kNone) and the arrays close up after
+// the frame, so callbacks may take any tween out of a lane while one is walked.
+struct LaneMode {
+  std::int32_t loops;  // -1: endless
+  Ease ease;
+  LoopType loopType;
+  std::uint8_t realTime;  // 0 game time, 1 real time: an index into the frame's deltas
+};
+
+struct LaneClock {
+  std::vector<std::uint32_t> slot;
+  std::vector<Kind> kind;
+  std::vector<double> played;     // Slot::elapsed less the delay: seconds since the tween started
+  std::vector<double> perSecond;  // as Slot::perSecond
+  std::vector<LaneMode> mode;
+  std::vector<std::weak_ptr<const void>> life;  // the target's (or owner's)
+  std::size_t gone = 0;  // entries marked as left
+
+  template <class F>
+  void Columns(F f) {
+    f(slot), f(kind), f(played), f(perSecond), f(mode), f(life);
+  }
+  void PushClock(std::uint32_t index, const Slot& s) {
+    slot.push_back(index);
+    kind.push_back(s.kind);
+    played.push_back(s.elapsed - s.delay);
+    perSecond.push_back(s.perSecond);
+    mode.push_back({s.loops, s.ease, s.loopType, static_cast<std::uint8_t>((s.flags & kRealTime) ? 1 : 0)});
+    life.push_back(s.targetLife);
+  }
+};
+
+// `Out` is where the value goes; `V` the value's type.
+template <class Out, class V>
+struct Lane : LaneClock {
+  std::vector<Out> out;
+  std::vector<V> from, span;  // span: end minus start, as the slot's apply computes it
+
+  template <class F>
+  void Columns(F f) {
+    LaneClock::Columns(f);
+    f(out), f(from), f(span);
+  }
+  void Push(std::uint32_t index, const Slot& s, Out o, V start, V end) {
+    PushClock(index, s);
+    out.push_back(o);
+    from.push_back(start);
+    span.push_back(end - start);
+  }
+  void Reserve(std::size_t n) {
+    Columns([n](auto& column) { column.reserve(n); });
+  }
+};
+
+struct Tweens::Lanes {
+  Lane<float*, float> values;            // FloatRef: a plain float
+  Lane<const Cold*, float> calls;        // FloatFn and Property: through the setter or the property
+  // Move, MoveY (its height in x), LocalMove, LocalRotate, Scale: one lane, so that
+  // tweens of one object keep the order in which they were made.
+  Lane<Object*, glm::vec3> transforms;
+
+  LaneClock& Of(Kind k) {
+    switch (k) {
+      case Kind::FloatRef: return values;
+      case Kind::FloatFn:
+      case Kind::Property: return calls;
+      default: return transforms;
+    }
+  }
+  template <class F>
+  void Each(F f) {
+    f(values), f(calls), f(transforms);
+  }
+};
 
 struct Tweens::Chunk {
   // Room for a few timeline items in every slot up front: which slot a new
@@ -195,6 +274,12 @@ struct BusyGuard {
 
 Slot* TweenHandle::LiveSlot() const { return owner_ ? owner_->Find(index_, generation_) : nullptr; }
 
+Slot* TweenHandle::EditSlot() const {
+  Slot* s = LiveSlot();
+  if (s) owner_->Detach(index_);
+  return s;
+}
+
 bool TweenHandle::IsActive() const { return LiveSlot() != nullptr; }
 
 bool TweenHandle::IsPlaying() const {
@@ -218,7 +303,7 @@ void TweenHandle::Play() {
 }
 
 void TweenHandle::Pause() {
-  if (Slot* s = LiveSlot()) {
+  if (Slot* s = EditSlot()) {
     if (owner_->RefuseNested(*s)) return;
     s->flags |= kPaused;
   }
@@ -237,15 +322,15 @@ void TweenHandle::Kill() {
 }
 
 void TweenHandle::DoSetEase(Ease ease) {
-  if (Slot* s = LiveSlot()) s->ease = ease;
+  if (Slot* s = EditSlot()) s->ease = ease;
 }
 
 void TweenHandle::DoSetDelay(float seconds) {
-  if (Slot* s = LiveSlot()) s->delay = std::max(0.0f, seconds);
+  if (Slot* s = EditSlot()) s->delay = std::max(0.0f, seconds);
 }
 
 void TweenHandle::DoSetLoops(int count, LoopType type) {
-  if (Slot* s = LiveSlot()) {
+  if (Slot* s = EditSlot()) {
     s->loops = count == 0 ? 1 : std::max(count, -1);
     s->loopType = type;
   }
@@ -256,18 +341,18 @@ void TweenHandle::DoSetId(std::string_view id) {
 }
 
 void TweenHandle::DoSetFlag(std::uint16_t flag, bool on) {
-  if (Slot* s = LiveSlot()) s->flags = on ? (s->flags | flag) : (s->flags & ~flag);
+  if (Slot* s = EditSlot()) s->flags = on ? (s->flags | flag) : (s->flags & ~flag);
 }
 
 void TweenHandle::DoSetLink(const Component& link) {
-  if (Slot* s = LiveSlot()) {
+  if (Slot* s = EditSlot()) {
     s->cold->linkLife = link.Life().Watch();
     s->flags |= kHasLink;
   }
 }
 
 void TweenHandle::DoSetCallback(int which, std::function<void()> fn) {
-  Slot* s = LiveSlot();
+  Slot* s = EditSlot();
   if (!s) return;
   const std::uint16_t flag = static_cast<std::uint16_t>(kOnStart << which);
   s->flags = fn ? (s->flags | flag) : (s->flags & ~flag);
@@ -318,7 +403,7 @@ float Sequence::Duration() const {
 // ---------------------------------------------------------------------------
 // The pool
 
-Tweens::Tweens(World& world, std::size_t capacity) : world_(world) {
+Tweens::Tweens(World& world, std::size_t capacity) : world_(world), lanes_(std::make_unique<Lanes>()) {
   do Grow();
   while (Capacity() < capacity);
 }
@@ -338,6 +423,9 @@ void Tweens::Grow() {
   chunks_.push_back(std::make_unique<Chunk>());
   order_.reserve(Capacity());
   free_.reserve(Capacity());
+  attach_.reserve(Capacity());
+  ended_.reserve(Capacity());
+  lanes_->Each([n = Capacity()](auto& lane) { lane.Reserve(n); });
   for (std::uint32_t i = kChunkSize; i-- > 0;) free_.push_back(base + i);  // lowest index is used first
 }
 
@@ -373,6 +461,7 @@ std::size_t Tweens::ActiveCount() const {
   std::size_t n = 0;
   for (std::uint32_t index : order_)
     if (At(index).state == State::Active) ++n;
+  ForEachLaned([&n](std::uint32_t) { ++n; });
   return n;
 }
 
@@ -845,6 +934,7 @@ void Tweens::RewindChildren(Slot& seq) {
 void Tweens::KillSlot(std::uint32_t index) {
   Slot& s = At(index);
   if (s.state != State::Active) return;
+  Detach(index);
   s.state = State::Dead;
   if (++s.generation == 0) s.generation = 1;
   ++s.epoch;
@@ -860,6 +950,7 @@ void Tweens::KillSlot(std::uint32_t index) {
 void Tweens::RestartSlot(std::uint32_t index) {
   Slot& s = At(index);
   if (s.state != State::Active || RefuseNested(s)) return;
+  Detach(index);
   if (!Alive(s)) {
     KillSlot(index);
     return;
@@ -879,6 +970,7 @@ void Tweens::RestartSlot(std::uint32_t index) {
 void Tweens::CompleteSlot(std::uint32_t index) {
   Slot& s = At(index);
   if (s.state != State::Active || RefuseNested(s) || (s.flags & kComplete)) return;
+  Detach(index);
   if (!Alive(s)) {
     KillSlot(index);
     return;
@@ -899,15 +991,177 @@ void Tweens::CompleteSlot(std::uint32_t index) {
   else Run(index, total, false);
 }
 
+void Tweens::AfterRoutines(World& world) { Update(world.time.DeltaTime(), world.time.UnscaledDeltaTime()); }
+
+// ---------------------------------------------------------------------------
+// Lanes
+
+namespace {
+
+// One frame of a lane: each entry's value is sampled exactly as Sample would,
+// then `write(i, f)` puts it in place (f: the eased fraction plus finished
+// increments). An entry that ends writes its last value in its place and goes
+// to `ended`; one that lost its target goes there untouched. `write` may run
+// callers' code, which may take entries out (marking them) but never adds any,
+// so the loop reads the arrays afresh each time.
+template <class L, class End, class Write>
+JP_TWEEN_HOT void Advance(L& lane, const double (&deltas)[2], End end, Write write) {
+  const std::size_t n = lane.slot.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t index = lane.slot[i];
+    if (index == kNone) continue;
+    if (lane.life[i].expired()) {
+      end(index);
+      continue;
+    }
+    const LaneMode m = lane.mode[i];
+    const double t = lane.played[i] + deltas[m.realTime];
+    lane.played[i] = t;
+    const double cycles = t * lane.perSecond[i];
+    if (m.loops > 0 && cycles >= m.loops) {
+      end(index);
+      const std::int64_t last = m.loops - 1;
+      const bool atStart = m.loopType == LoopType::Yoyo && (last & 1);
+      write(i, (atStart ? 0.0f : 1.0f) + (m.loopType == LoopType::Incremental ? static_cast<float>(last) : 0.0f));
+      continue;
+    }
+    const auto k = static_cast<std::int64_t>(cycles);  // cycles >= 0: truncation is floor
+    const double u = cycles - static_cast<double>(k);
+    const double p = (m.loopType == LoopType::Yoyo && (k & 1)) ? 1 - u : u;
+    write(i, EaseAt(m.ease, static_cast<float>(p)) +
+                 (m.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.0f));
+  }
+}
+
+}  // namespace
+
+// Only tweens whose frame needs nothing but their value join a lane.
+bool Tweens::MayLane(const Slot& s) const {
+  switch (s.kind) {
+    case Kind::FloatRef:
+    case Kind::FloatFn:
+    case Kind::Property:
+    case Kind::MoveY:
+    case Kind::Move:
+    case Kind::LocalMove:
+    case Kind::LocalRotate:
+    case Kind::Scale: break;
+    default: return false;
+  }
+  constexpr std::uint16_t kBlocking = kNested | kPaused | kComplete | kOnUpdate | kHasLink | kLaned;
+  return s.state == State::Active && (s.flags & kStarted) && (s.flags & kHasTarget) && !(s.flags & kBlocking) &&
+         s.perSecond > 0;
+}
+
+void Tweens::Attach(std::uint32_t index) {
+  Slot& s = At(index);
+  if (!MayLane(s)) return;
+  LaneClock& clock = lanes_->Of(s.kind);
+  s.lane = static_cast<std::uint32_t>(clock.slot.size());
+  s.flags |= kLaned;
+  switch (s.kind) {
+    case Kind::FloatRef: lanes_->values.Push(index, s, s.value, s.from.x, s.to.x); break;
+    case Kind::FloatFn:
+    case Kind::Property: lanes_->calls.Push(index, s, s.cold, s.from.x, s.to.x); break;
+    default:
+      lanes_->transforms.Push(index, s, static_cast<Object*>(s.target), glm::vec3(s.from), glm::vec3(s.to));
+      break;
+  }
+}
+
+// Back to its slot (and the end of the update order), timing included.
+void Tweens::Detach(std::uint32_t index) {
+  Slot& s = At(index);
+  if (!(s.flags & kLaned)) return;
+  LaneClock& clock = lanes_->Of(s.kind);
+  s.elapsed = s.delay + clock.played[s.lane];
+  clock.slot[s.lane] = kNone;
+  clock.life[s.lane].reset();
+  ++clock.gone;
+  s.flags &= ~kLaned;
+  s.lane = kNone;
+  order_.push_back(index);
+}
+
+void Tweens::RunLanes(float gameDelta, float realDelta) {
+  const double deltas[2] = {gameDelta, realDelta};
+  ended_.clear();
+  const auto end = [this](std::uint32_t index) {
+    const Slot& s = At(index);
+    ended_.push_back({index, s.generation, s.epoch});
+  };
+  Lanes& l = *lanes_;
+  Advance(l.values, deltas, end, [&v = l.values](std::size_t i, float f) { *v.out[i] = v.from[i] + v.span[i] * f; });
+  Advance(l.calls, deltas, end, [&c = l.calls](std::size_t i, float f) {
+    const float value = c.from[i] + c.span[i] * f;
+    const Cold& cold = *c.out[i];
+    if (c.kind[i] == Kind::Property) cold.properties->SetFloat(cold.property, value);
+    else if (cold.setFloat) cold.setFloat(value);
+  });
+  Advance(l.transforms, deltas, end, [&t = l.transforms](std::size_t i, float f) {
+    const glm::vec3 value = t.from[i] + t.span[i] * f;
+    Object* o = t.out[i];
+    switch (t.kind[i]) {
+      case Kind::Move: o->SetPosition(value); break;
+      case Kind::MoveY: {
+        glm::vec3 p = o->Position();
+        p.y = value.x;
+        o->SetPosition(p);
+        break;
+      }
+      case Kind::LocalMove: o->SetLocalPosition(value); break;
+      case Kind::LocalRotate: o->SetLocalEulerAngles(value); break;
+      default: o->SetLocalScale(value); break;
+    }
+  });
+  // Their ends go on in their slots: the completion callback and the kill, unless
+  // a callback killed, restarted or completed them meanwhile.
+  for (const Ended& e : ended_) {
+    if (!Same(e.index, e.generation, e.epoch)) continue;
+    Detach(e.index);
+    if (!Alive(At(e.index))) KillSlot(e.index);
+    else Report(e.index, e.generation, e.epoch, /*done=*/true, /*mayKill=*/true);
+  }
+}
+
+// Drops the entries marked as left, keeping the others in order.
+void Tweens::CloseLanes() {
+  lanes_->Each([this](auto& lane) {
+    if (lane.gone == 0) return;
+    lane.gone = 0;
+    std::size_t out = 0;
+    const std::size_t n = lane.slot.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (lane.slot[i] == kNone) continue;
+      if (out != i) {
+        lane.Columns([i, out](auto& column) { column[out] = std::move(column[i]); });
+        At(lane.slot[out]).lane = static_cast<std::uint32_t>(out);
+      }
+      ++out;
+    }
+    lane.Columns([out](auto& column) { column.resize(out); });
+  });
+}
+
+template <class Fn>
+void Tweens::ForEachLaned(Fn fn) const {
+  lanes_->Each([&fn](const LaneClock& lane) {
+    const std::size_t n = lane.slot.size();  // entries never join outside an update
+    for (std::size_t i = 0; i < n; ++i)
+      if (lane.slot[i] != kNone) fn(lane.slot[i]);
+  });
+}
+
 // ---------------------------------------------------------------------------
 // The frame
-
-void Tweens::AfterRoutines(World& world) { Update(world.time.DeltaTime(), world.time.UnscaledDeltaTime()); }
 
 void Tweens::Update(float gameDelta, float realDelta) {
   {
     BusyGuard busy(busy_);
     const std::size_t count = order_.size();  // tweens made by callbacks start next frame
+    CloseLanes();
+    RunLanes(gameDelta, realDelta);
+    attach_.clear();
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t index = order_[i];
       Slot& s = At(index);
@@ -920,8 +1174,15 @@ void Tweens::Update(float gameDelta, float realDelta) {
       s.elapsed += (s.flags & kRealTime) ? realDelta : gameDelta;
       if (s.elapsed < s.delay) continue;
       if (s.kind == Kind::Sequence) RunSequence(index, s.elapsed - s.delay);
-      else Run(index, s.elapsed - s.delay, false);
+      else if (Run(index, s.elapsed - s.delay, false) && MayLane(s)) attach_.push_back(index);
     }
+    // Into the lanes, and out of the update order.
+    for (const std::uint32_t index : attach_) Attach(index);
+    if (!attach_.empty()) {
+      std::erase_if(order_, [this](std::uint32_t index) { return (At(index).flags & kLaned) != 0; });
+      attach_.clear();
+    }
+    CloseLanes();
   }
   if (busy_ == 0) Compact();
 }
@@ -929,17 +1190,20 @@ void Tweens::Update(float gameDelta, float realDelta) {
 // ---------------------------------------------------------------------------
 // Control by id and by target
 
+// Tweens that leave a lane on the way join the end of the update order: the count
+// taken first keeps them from being visited twice.
 template <class Fn>
 int Tweens::ForEachWithId(std::string_view id, Fn fn) {
   int n = 0;
-  const std::size_t count = order_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t index = order_[i];
+  const auto visit = [&](std::uint32_t index) {
     const Slot& s = At(index);
-    if (s.state != State::Active || (s.flags & kNested) || s.cold->id != id) continue;
+    if (s.state != State::Active || (s.flags & kNested) || s.cold->id != id) return;
     fn(index);
     ++n;
-  }
+  };
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) visit(order_[i]);
+  ForEachLaned(visit);
   return n;
 }
 
@@ -948,7 +1212,10 @@ int Tweens::RestartById(std::string_view id) {
 }
 
 int Tweens::PauseById(std::string_view id) {
-  return ForEachWithId(id, [this](std::uint32_t i) { At(i).flags |= kPaused; });
+  return ForEachWithId(id, [this](std::uint32_t i) {
+    Detach(i);
+    At(i).flags |= kPaused;
+  });
 }
 
 int Tweens::PlayById(std::string_view id) {
@@ -965,18 +1232,21 @@ int Tweens::CompleteById(std::string_view id) {
 
 int Tweens::KillTweensOf(const Object& target) {
   int n = 0;
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    const std::uint32_t index = order_[i];
+  const auto visit = [&](std::uint32_t index) {
     const Slot& s = At(index);
     if (s.state == State::Active && IsTransformKind(s.kind) && s.target == &target) {
       KillSlot(index);
       ++n;
     }
-  }
+  };
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) visit(order_[i]);
+  ForEachLaned(visit);
   return n;
 }
 
 void Tweens::KillAll() {
+  ForEachLaned([this](std::uint32_t index) { KillSlot(index); });
   for (std::size_t i = 0; i < order_.size(); ++i) KillSlot(order_[i]);
   if (busy_ == 0) Compact();
 }

@@ -17,6 +17,10 @@
 // - A steady frame allocates nothing: slots are pooled and reused, and callbacks
 //   are set once when a tween is made. The pool grows (allocates) only when more
 //   tweens are alive at once than ever before.
+// - Once a value or transform tween is running on its own (no update callback, no
+//   link, not in a sequence), it moves from its slot into the arrays of its kind,
+//   which one tight loop advances; any change made through its handle takes it
+//   back to its slot for the next frame. Those tweens advance before the others.
 // - The service must outlive the scenes whose components hold its handles
 //   (TweenAnimation kills its tween when destroyed): quit or unload them first.
 #pragma once
@@ -55,6 +59,7 @@ enum Flag : std::uint16_t {
   kOnUpdate = 1 << 11,
   kOnComplete = 1 << 12,
   kHadChildren = 1 << 13,  // a sequence that was given tweens
+  kLaned = 1 << 14,        // advanced in its kind's arrays; the slot's timing is stale
 };
 }  // namespace tween_detail
 
@@ -83,6 +88,8 @@ class TweenHandle {
   TweenHandle(Tweens* owner, std::uint32_t index, std::uint32_t generation)
       : owner_(owner), index_(index), generation_(generation) {}
   tween_detail::Slot* LiveSlot() const;  // null when dead
+  // LiveSlot for a change: the tween's timing is back in its slot.
+  tween_detail::Slot* EditSlot() const;
 
   void DoSetEase(Ease ease);
   void DoSetDelay(float seconds);
@@ -250,6 +257,7 @@ class Tweens : public System {
   friend class Sequence;
   static constexpr std::uint32_t kChunkSize = 256;
   struct Chunk;
+  struct Lanes;
 
   tween_detail::Slot& At(std::uint32_t index) const;
   tween_detail::Slot* Find(std::uint32_t index, std::uint32_t generation) const;
@@ -272,6 +280,14 @@ class Tweens : public System {
   bool MoveHead(std::uint32_t index, double head);
   bool VisitChild(std::uint32_t seq, std::size_t item, double local, bool forward);
   void RewindChildren(tween_detail::Slot& seq);
+  // The arrays of running tweens (see Tweens.cpp).
+  bool MayLane(const tween_detail::Slot& s) const;
+  void Attach(std::uint32_t index);
+  void Detach(std::uint32_t index);
+  void RunLanes(float gameDelta, float realDelta);
+  void CloseLanes();
+  template <class Fn>
+  void ForEachLaned(Fn fn) const;
   void KillSlot(std::uint32_t index);
   void RestartSlot(std::uint32_t index);
   void CompleteSlot(std::uint32_t index);
@@ -283,8 +299,14 @@ class Tweens : public System {
 
   World& world_;
   std::vector<std::unique_ptr<Chunk>> chunks_;  // chunks never move, so a running callback never moves
-  std::vector<std::uint32_t> order_;            // live slots in the order they were made: the update order
+  std::vector<std::uint32_t> order_;            // live slots not in a lane, in the order they were made (or left one)
   std::vector<std::uint32_t> free_;             // slots ready for reuse
+  std::unique_ptr<Lanes> lanes_;                // running tweens, not in order_
+  std::vector<std::uint32_t> attach_;           // slots that join the lanes at the end of this update
+  struct Ended {
+    std::uint32_t index, generation, epoch;
+  };
+  std::vector<Ended> ended_;  // laned tweens that ended or lost their target this frame
   std::size_t dead_ = 0;  // killed slots not yet released
   int busy_ = 0;  // callbacks may be running: killed slots are not released until it is 0
 };

@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                    tw.MoveY(o, -500, 0.5f);
                  },
                  WorldX, 15, 3.0f},
+        KindCase{"MoveYSetsTheHeightBesideAMove",  // 2 + (-502) * 0.5; the move made first writes first
+                 [](Tweens& tw, Object& o, Holder&, FakeImage&) {
+                   tw.Move(o, {5, 2, 3}, 0.5f).SetEase(Ease::Linear);
+                   tw.MoveY(o, -500, 1).SetEase(Ease::Linear);
+                 },
+                 WorldY, 30, -249.0f},
         KindCase{"LocalMove",  // local x from -9 to 1
                  [](Tweens& tw, Object& o, Holder&, FakeImage&) { tw.LocalMove(o, {1, 0, 0}, 1).SetEase(Ease::Linear); },
                  LocalX, 30, -4.0f},
@@ -366,6 +372,108 @@ TEST_F(TweenFixture, KillTweensOfAnObject) {
   Tween keep = tweens.Scale(other, 2, 0.2f);
   EXPECT_EQ(tweens.KillTweensOf(face), 2);
   EXPECT_TRUE(keep.IsActive());
+}
+
+// --- running tweens: after their first frame they advance in their kind's arrays ---
+
+// A change through the handle of a tween that has been running for a while.
+struct ChangeCase {
+  const char* name;
+  std::function<void(Tween&)> change;
+  float timeScale;  // for the second half
+  float expected;   // a linear 0 -> 1 tween of 1 s, changed after 0.25 s and read at 0.5 s
+};
+
+class RunningChangeTest : public TweenFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(RunningChangeTest, TakesEffectFromItsPlace) {
+  Holder& h = Make("H").AddComponent<Holder>();
+  Tween tw = tweens.Float(h, h.value, 1, 1).SetEase(Ease::Linear);
+  Seconds(0.25);
+  GetParam().change(tw);
+  t.world.time.SetTimeScale(GetParam().timeScale);
+  Seconds(0.25);
+  EXPECT_NEAR(h.value, GetParam().expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RunningChangeTest,
+    ::testing::Values(ChangeCase{"Nothing", [](Tween&) {}, 1, 0.5f},
+                      ChangeCase{"Ease", [](Tween& tw) { tw.SetEase(Ease::InQuad); }, 1, 0.25f},
+                      ChangeCase{"YoyoLoopsOfAShorterTween", [](Tween& tw) { tw.SetLoops(3, LoopType::Yoyo); }, 1, 0.5f},
+                      ChangeCase{"GameTimeStops", [](Tween&) {}, 0, 0.25f},
+                      ChangeCase{"RealTimeGoesOn", [](Tween& tw) { tw.SetRealTime(); }, 0, 0.5f},
+                      ChangeCase{"Pause", [](Tween& tw) { tw.Pause(); }, 1, 0.25f},
+                      ChangeCase{"Restart", [](Tween& tw) { tw.Restart(); }, 1, 0.25f},
+                      ChangeCase{"Complete", [](Tween& tw) { tw.Complete(); }, 1, 1.0f},
+                      ChangeCase{"Kill", [](Tween& tw) { tw.Kill(); }, 1, 0.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenFixture, AnUpdateCallbackGivenToARunningTweenRunsEveryFrame) {
+  Holder& h = Make("H").AddComponent<Holder>();
+  Tween tw = tweens.Float(h, h.value, 1, 1);
+  Seconds(0.25);
+  int updates = 0;
+  tw.OnUpdate([&] { ++updates; });
+  Seconds(0.25);
+  EXPECT_EQ(updates, 15);
+}
+
+TEST_F(TweenFixture, ControlByIdAndTargetReachesRunningTweens) {
+  Object& face = Make("Face");
+  Holder& h = face.AddComponent<Holder>();
+  float a = 0, b = 0;
+  tweens.Scale(face, 2, 1);
+  tweens.Move(face, {1, 0, 0}, 1);
+  tweens.Float(h, a, 1, 1).SetEase(Ease::Linear).SetId("Bar");
+  tweens.Float(h, b, 1, 1).SetEase(Ease::Linear).SetId("Bar").OnComplete([&] { journal.push_back("b"); });
+  Seconds(0.25);
+  EXPECT_EQ(tweens.ActiveCount(), 4u);
+  EXPECT_EQ(tweens.KillTweensOf(face), 2);
+  EXPECT_EQ(tweens.PauseById("Bar"), 2);
+  Seconds(0.25);
+  EXPECT_NEAR(a, 0.25f, 1e-4f);
+  EXPECT_EQ(tweens.PlayById("Bar"), 2);
+  Seconds(0.25);
+  EXPECT_NEAR(a, 0.5f, 1e-4f);
+  EXPECT_EQ(tweens.CompleteById("Bar"), 2);
+  EXPECT_EQ(a, 1);
+  EXPECT_THAT(journal, ElementsAre("b"));
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+// Setters and completion callbacks run while the arrays are walked; what they do
+// to the tweens beside them holds, and no tween runs twice in a frame.
+TEST_F(TweenFixture, CallbacksMayEndOrChangeTheTweensRunningBesideThem) {
+  Holder& h = Make("H").AddComponent<Holder>();
+  float shortOne = 0, victim = 0, paused = 0, late = 0;
+  int lateWrites = 0;
+  Tween victimTween = tweens.Float(h, victim, 1, 1).SetEase(Ease::Linear);
+  Tween pausedTween = tweens.Float(h, paused, 1, 1).SetEase(Ease::Linear);
+  tweens.Float(h, shortOne, 1, 0.5f).OnComplete([&] {
+    victimTween.Kill();
+    pausedTween.Pause();
+    tweens.Float(h, [] { return 0.0f; }, [&](float v) {
+          late = v;
+          ++lateWrites;
+        }, 1, 1).SetEase(Ease::Linear);
+  });
+  Tween selfPausing;
+  int setterCalls = 0;
+  selfPausing = tweens.Float(h, [] { return 0.0f; }, [&](float) {
+        if (++setterCalls == 20) selfPausing.Pause();
+      }, 1, 1);
+  Seconds(0.5);
+  EXPECT_FALSE(victimTween.IsActive());
+  EXPECT_NEAR(victim, 0.5f, 1e-4f);
+  EXPECT_NEAR(paused, 0.5f, 1e-4f);
+  EXPECT_EQ(lateWrites, 0);  // made by a callback: starts next frame
+  Seconds(0.25);
+  EXPECT_NEAR(paused, 0.5f, 1e-4f);
+  EXPECT_EQ(lateWrites, 15);
+  EXPECT_NEAR(late, 0.25f, 1e-4f);
+  EXPECT_EQ(setterCalls, 20);
+  EXPECT_FALSE(selfPausing.IsPlaying());
 }
 
 // --- rotation shake ---
