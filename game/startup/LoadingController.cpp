@@ -26,6 +26,8 @@ std::string LoadingController::Percentage(float value) {
 }
 
 void LoadingController::ShowProgress(float fill) {
+  // The climb adds whole frames of progress, so its last step can pass the top of the bar.
+  fill = std::clamp(fill, 0.0f, 1.0f);
   if (Image* bar = LoadingSlider.Get()) bar->SetFillAmount(fill);
   if (Text* label = LoadingPercentageText.Get()) label->SetText(Percentage(fill));
 }
@@ -51,7 +53,7 @@ Routine LoadingController::LoadYourAsyncScene(int SceneToLoad, float waite) {
       load->allowSceneActivation = true;
     } else if (Text* label = LoadingPercentageText.Get()) {
       // The bar has caught up with a slow load: the label keeps showing the bar.
-      label->SetText(Percentage(fakeProgress));
+      label->SetText(Percentage(std::min(fakeProgress, 1.0f)));
     }
     co_await NextFrame{};
   }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -79,6 +81,18 @@ TEST_F(LoadingTest, ARealLoadWaitsClimbsAtHalfABarASecondHoldsFullThenSwitches) 
   t.StepSeconds(0.8f);
   EXPECT_EQ(Scene(), 0);
   t.StepSeconds(0.3f);
+  EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(LoadingTest, SlowFramesNeverShowTheBarPastFull) {
+  // 1/17 s frames: the climb of half a bar a second reaches 1 between two frames.
+  LoadingController& c = Make(false, false);
+  c.StartRoutine(c.LoadYourAsyncScene(1, 0));
+  for (int frame = 0; frame < 300 && Scene() == 0; ++frame) {
+    t.world.RunFrame(1.0f / 17.0f);
+    ASSERT_LE(bar->fillAmount, 1.0f) << "frame " << frame;
+    ASSERT_LE(std::stoi(label->text), 100) << label->text << " at frame " << frame;
+  }
   EXPECT_EQ(Scene(), 1);
 }
 
