@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -106,6 +107,120 @@ TEST_F(ScenarioTest, MenuLevelRestartSettingsHomeAndBack) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "Show Ad"), 2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Level Clicked"), 2);
   EXPECT_TRUE(Active(dump, "Canvas/LevelDescriptionPanel"));
+}
+
+// A new player's whole first session on a fresh store (first_session.txt), stopped
+// at each of the moments its "# at: NAME" lines mark: the script up to the mark is
+// played from the start on a store of its own, and the state there checked.
+class FirstSessionTest : public ScenarioTest {
+ protected:
+  // The session up to the line "# at: `mark`" (the whole of it for an empty mark).
+  nlohmann::json PlayUntil(const std::string& mark) {
+    std::ifstream in(SourceDir() / "tests" / "scenarios" / "first_session.txt");
+    std::string text, line;
+    bool found = mark.empty();
+    while (std::getline(in, line)) {
+      text += line + "\n";
+      if (!mark.empty() && line == "# at: " + mark) {
+        found = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(found) << "first_session.txt has no line \"# at: " << mark << "\"";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    const std::filesystem::path script = dir_ / "first_session_part.txt";
+    std::ofstream(script) << text;
+    return Run(script.string(), AppOptions{});  // from the start-up scene, as a player starts the game
+  }
+  // Every hand marker (and the camera lesson's gesture) that shows.
+  static std::set<std::string> HandsShown(const nlohmann::json& dump) {
+    std::set<std::string> shown;
+    for (const auto& o : dump["objects"]) {
+      const std::string path = o["path"];
+      const bool hand = path.ends_with("/Hand") || path.ends_with("/Gesture");
+      if (hand && o["active"].get<bool>()) shown.insert(path);
+    }
+    return shown;
+  }
+  static float Cash(const nlohmann::json& dump) { return dump["store"]["totalCash"]["value"].get<float>(); }
+};
+
+TEST_F(FirstSessionTest, EachStepShowsOneHandOnThePressThatLeadsOn) {
+  const std::string sel = "Canvas/CharacterSelectionPanel/";
+  const std::string grid = "Canvas/LevelManagerPanel/Card/LevelsParent/";
+  struct Case {
+    const char* mark;
+    int scene;
+    int step;
+    std::string hand;  // the one hand marker on screen, "" for none
+    std::string page;  // a page that shows there
+  } cases[] = {
+      {"first-level-complete", 2, 6, "Canvas/LevelCompletePanel/Card/HomeButton/Hand", "Canvas/LevelCompletePanel"},
+      {"menu-tutorial-next", 1, 6, sel + "NextCharacterButton/Hand", "Canvas/CharacterSelectionPanel"},
+      {"menu-tutorial-buy", 1, 7, sel + "BuyCharacterButton/Hand", "Canvas/CharacterSelectionPanel"},
+      {"menu-tutorial-select", 1, 8, sel + "SelectButton/Hand", "Canvas/CharacterSelectionPanel"},
+      {"menu-tutorial-level-grid", 1, 9, sel + "NextCharacterSelectionButton/Hand", "Canvas/CharacterSelectionPanel"},
+      {"menu-tutorial-second-level", 1, 10, grid + "Level2/Hand", "Canvas/LevelManagerPanel"},
+      {"second-level", 2, 10, "", "Canvas/GamePlay"},
+      {"second-level-complete", 2, 11, "Canvas/LevelCompletePanel/Card/NextButton/Hand", "Canvas/LevelCompletePanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    const nlohmann::json dump = PlayUntil(c.mark);
+    ASSERT_FALSE(dump.is_null());
+    EXPECT_EQ(dump["scene"], c.scene);
+    EXPECT_EQ(dump["statics"]["TutorialCurrentStep"], c.step);
+    EXPECT_EQ(HandsShown(dump), c.hand.empty() ? std::set<std::string>{} : std::set<std::string>{c.hand});
+    EXPECT_TRUE(Active(dump, c.page));
+    if (c.scene == 1) {
+      EXPECT_FALSE(Active(dump, "Canvas/MainMenuePanel")) << "the tutorial keeps to its pages";
+    }
+    if (c.scene == 2 && c.step == 10) {
+      EXPECT_FALSE(Active(dump, "Canvas/TutorialPanel")) << "the second level plays with the normal controls";
+    }
+  }
+}
+
+TEST_F(FirstSessionTest, TheFirstLevelsCashBuysTheSecondAnimal) {
+  const nlohmann::json home = PlayUntil("menu-tutorial-buy");
+  ASSERT_FALSE(home.is_null());
+  const float before = Cash(home);
+  EXPECT_FALSE(home["store"].contains("IsCharacterBought1"));
+  const nlohmann::json bought = PlayUntil("menu-tutorial-select");
+  ASSERT_FALSE(bought.is_null());
+  std::ifstream record(SourceDir() / "content" / "data" / "characters" / "lioness.json");
+  const float price = nlohmann::json::parse(record)["fields"]["CharacterPrice"].get<float>();
+  EXPECT_GT(price, 100) << "more than a new store holds: the first level's cash pays for it";
+  EXPECT_EQ(bought["store"]["IsCharacterBought1"]["value"], "true");
+  EXPECT_FLOAT_EQ(Cash(bought), before - price);
+}
+
+TEST_F(FirstSessionTest, AfterTheSecondLevelPlayLeadsToTheAnimalsAndTheOpenLevels) {
+  const nlohmann::json dump = PlayUntil("");
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_EQ(dump["scene"], 1);
+  EXPECT_EQ(dump["store"]["TutorialCompleted"]["value"], 1);
+  EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 2);
+  EXPECT_EQ(dump["statics"]["SelectedCharacterIndex"], 1) << "the lioness the tutorial had selected";
+  const auto& log = dump["log"];
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Tutorial Completed"), 1);
+  for (const char* start : {"Current level start : 0", "Current level start : 1", "Current level start : 2"})
+    EXPECT_EQ(std::count(log.begin(), log.end(), start), 1) << start;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Show Ad"), 1) << "through the 2-second bar to the animals";
+  EXPECT_TRUE(Active(dump, "Canvas/LevelManagerPanel"));
+  EXPECT_TRUE(HandsShown(dump).empty());
+  // The two levels played and the next one open, the rest locked.
+  const std::string grid = "Canvas/LevelManagerPanel/Card/LevelsParent/Level";
+  for (int level = 1; level <= 3; ++level) EXPECT_FALSE(Active(dump, grid + std::to_string(level) + "/Lock")) << level;
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (!path.starts_with(grid) || !path.ends_with("/Lock")) continue;
+    const int level = std::stoi(path.substr(grid.size()));
+    if (level > 3) {
+      EXPECT_TRUE(o["active"].get<bool>()) << path;
+    }
+  }
 }
 
 // The story's last two levels, played through from the description panel (after
