@@ -11,8 +11,9 @@
 
 #include "engine/core/TextFile.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Textures.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameSounds.h"
+#include "game/art/GameTextures.h"
 #include "game/menu/MainMenueManager.h"
 #include "game/play/GameManager.h"
 #include "game/progress/PlayerPrefsManager.h"
@@ -41,8 +42,10 @@ bool App::Init() {
     }
   });
 
-  // The types first: a script's taps are checked against the dispatchers' command tables.
-  RegisterAllTypes(registry_);
+  // The art and the types first: scenes are checked against the textures, and a
+  // script's taps against the dispatchers' command tables.
+  AddGameTextures(textures_);
+  RegisterAllTypes(registry_, textures_);
   if (!LoadInput()) return false;  // a replay brings its own seed and frame time
 
   world_.random.Seed(options_.seed);
@@ -211,7 +214,9 @@ bool App::InitPlatform() {
   services.offline = options_.offline;
   services.audioSwitches = {PlayerPrefsManager::kSound, PlayerPrefsManager::kMusic};
   if (!options_.gpuName.empty()) services.systemInfo.graphicsDeviceName = options_.gpuName;
-  platform_ = std::make_unique<PlatformServices>(world_, services);
+  ClipLibrary clips;
+  AddGameSounds(clips);
+  platform_ = std::make_unique<PlatformServices>(world_, std::move(clips), services);
   platform_->Publish();
   awayMoment_ = std::make_unique<AwayMoment>(world_);
   if (options_.headless && !options_.offline) {
@@ -257,7 +262,7 @@ bool App::InitPlatform() {
   window.fullscreen = options_.fullscreen;
   window.fixedDelta = world_.time.FixedDelta();
   // The textures are drawn on workers while the window opens and the first scene loads.
-  if (!window.headless || window.headlessGl) PrepareTextures();
+  if (!window.headless || window.headlessGl) textures_.Prepare();
   if (!loop_->Open(window, error)) {
     std::cerr << "jungle-pride: " << error << "\n";
     exitCode_ = 1;
@@ -271,7 +276,7 @@ bool App::InitPlatform() {
 GraphicsHooks App::RendererHooks() {
   GraphicsHooks hooks;
   hooks.contextReady = [this](int w, int h, std::string& error) {
-    renderer_ = std::make_unique<Renderer>();
+    renderer_ = std::make_unique<Renderer>(textures_);
     if (!options_.fontDir.empty()) {
       const std::filesystem::path fonts(options_.fontDir);
       renderer_->SetFonts((fonts / "DejaVuSans.ttf").string(), (fonts / "DejaVuSans-Bold.ttf").string());

@@ -20,6 +20,7 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
 #include "engine/store/SettingsStore.h"
 #include "game/play/LinkSettings.h"
 #include "game/rewards/AwayMoment.h"
@@ -70,6 +71,7 @@ class App {
 
   AppOptions options_;
   // Declared before the engine, so that they outlive the world's objects.
+  TextureLibrary textures_;  // the registry's texture fields and the renderer read it
   ComponentRegistry registry_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<SettingsStore> store_;
@@ -100,7 +102,8 @@ class App {
   std::unique_ptr<AwayMoment> awayMoment_;  // after the platform services it listens to
 };
 
-// Registers every component and asset type of the engine and the game.
-void RegisterAllTypes(ComponentRegistry& registry);
+// Registers every component and asset type of the engine and the game; the
+// scenes' texture names are checked against `textures`.
+void RegisterAllTypes(ComponentRegistry& registry, const TextureLibrary& textures);
 
 }  // namespace jp

@@ -22,13 +22,13 @@
 
 namespace jp {
 
-void RegisterAllTypes(ComponentRegistry& registry) {
+void RegisterAllTypes(ComponentRegistry& registry, const TextureLibrary& textures) {
   RegisterUiTypes(registry);
   RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);
   RegisterTweenTypes(registry);
-  RegisterRenderTypes(registry);
+  RegisterRenderTypes(registry, textures);
   RegisterAnimTypes(registry);
   RegisterAnimalTypes(registry);
   RegisterProgressTypes(registry);

@@ -12,6 +12,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "fuzz/FuzzEntry.h"
+#include "game/art/GameTextures.h"
 
 #ifndef JP_SOURCE_CONTENT_DIR
 #define JP_SOURCE_CONTENT_DIR "content"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 // folder is the real content's.
 struct Fixture {
   fs::path root;
+  jp::TextureLibrary textures;
   jp::ComponentRegistry registry;
   std::unique_ptr<jp::Content> content;
   jp::World world;
@@ -38,7 +40,8 @@ struct Fixture {
       if (entry.path().filename() != "scenes" && !fs::exists(fs::symlink_status(link, ec)))
         fs::create_directory_symlink(fs::absolute(entry.path()), link, ec);
     }
-    jp::RegisterAllTypes(registry);
+    jp::AddGameTextures(textures);
+    jp::RegisterAllTypes(registry, textures);
     content = std::make_unique<jp::Content>(root, registry);
   }
 };

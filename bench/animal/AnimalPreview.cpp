@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/art/GameTextures.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
   Input input;
   ScreenSize screen{w, h};
   UiSystem ui;
-  Renderer renderer;
+  TextureLibrary textures;
+  AddGameTextures(textures);
+  Renderer renderer(textures);
   World world;
   world.time.SetFixedDelta(kDelta);
   physics.Install(world);
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
   world.AddSystem(&renderer);
   ComponentRegistry registry;
   RegisterUiTypes(registry);
-  RegisterRenderTypes(registry);
+  RegisterRenderTypes(registry, textures);
   RegisterPhysicsTypes(registry);
   RegisterAnimTypes(registry);
   RegisterAnimalTypes(registry);

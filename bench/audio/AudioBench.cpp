@@ -1,4 +1,4 @@
-// Audio costs: synthesising each built-in clip (paid once, on a worker thread,
+// Audio costs: synthesising each of the game's clips (paid once, on a worker thread,
 // when the sound card opens), and what a named sound and a source poll cost
 // the main thread.
 #include <benchmark/benchmark.h>
@@ -10,13 +10,16 @@
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/art/GameSounds.h"
 
 namespace {
 
 using namespace jp;
 
 void BM_RenderClip(benchmark::State& state, const char* name) {
-  const Score score = BuiltInScore(name);
+  Score score;
+  for (Score& s : GameScores())
+    if (s.name == name) score = std::move(s);
   for (auto _ : state) benchmark::DoNotOptimize(RenderScore(score).samples.data());
   state.counters["clip_s"] = score.length;
 }
@@ -48,6 +51,7 @@ void BM_PlayNamedSound(benchmark::State& state) {
   store->SetString("Sound", "On");
   world.SetService<SettingsStore>(store.get());
   ClipLibrary clips;
+  AddGameSounds(clips);
   NullAudio backend;
   AudioPlayer player(world, backend, clips, jp::AudioSwitches{"Sound", "Music"});
   const long long before = bench::Allocations();
@@ -61,6 +65,7 @@ void BM_SourceIsPlaying(benchmark::State& state) {
   World world;
   world.time.SetFixedDelta(1.0f / 60);
   ClipLibrary clips;
+  AddGameSounds(clips);
   SilentAudio backend(world.time, clips);
   AudioPlayer player(world, backend, clips, jp::AudioSwitches{"Sound", "Music"});
   world.SetService<AudioPlayer>(&player);

@@ -26,6 +26,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "game/art/GameTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
     quality.SetQualityLevel(*options.preset);
   }
   world.SetService<jp::Quality>(&quality);
-  jp::Renderer renderer;
+  jp::TextureLibrary textures;
+  jp::AddGameTextures(textures);
+  jp::Renderer renderer(textures);
   if (!renderer.Init(w, h, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
   world.AddSystem(&ui);
   jp::ComponentRegistry registry;
   jp::RegisterUiTypes(registry);
-  jp::RegisterRenderTypes(registry);
+  jp::RegisterRenderTypes(registry, textures);
 #ifdef JP_PREVIEW_WHOLE_SCENES
   jp::RegisterPhysicsTypes(registry);
   jp::RegisterAnimTypes(registry);
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
     canvas.AddComponent<jp::RectTransform>();
     canvas.AddComponent<jp::Canvas>().scaleMode = jp::CanvasScale::PixelSize;
     int i = 0;
-    for (const std::string& name : jp::TextureNames()) {
+    for (const std::string& name : textures.Names()) {
       jp::Object& cell = world.CreateObject(name, &canvas);
       auto& rect = cell.AddComponent<jp::RectTransform>();
       rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};

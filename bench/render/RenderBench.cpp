@@ -17,6 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "game/art/GameTextures.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -39,10 +40,12 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 // Drawing every named texture on the calling thread: what a start pays when the
 // textures are not prepared ahead.
 void BM_DrawEveryTexture(benchmark::State& state) {
+  jp::TextureLibrary textures;
+  jp::AddGameTextures(textures);
   for (auto _ : state)
-    for (const std::string& name : jp::TextureNames()) {
+    for (const std::string& name : textures.Names()) {
       jp::TextureImage image;
-      jp::DrawTexture(name, image);
+      textures.Draw(name, image);
       benchmark::DoNotOptimize(image.rgba.data());
     }
 }
@@ -50,6 +53,7 @@ BENCHMARK(BM_DrawEveryTexture)->Unit(benchmark::kMillisecond);
 
 struct Sandbox {
   explicit Sandbox(int preset) {
+    jp::AddGameTextures(textures);
     world.time.SetFixedDelta(1.0f / 30);
     quality.SetQualityLevel(preset);
     world.SetService<jp::Quality>(&quality);
@@ -61,7 +65,7 @@ struct Sandbox {
     world.AddSystem(&renderer);
     parts = jp::bench::BuildSandbox(world, {.trees = 90, .rocks = 60, .bushes = 80, .effects = true, .endlessEffects = true});
     jp::RegisterUiTypes(registry);
-    jp::RegisterRenderTypes(registry);
+    jp::RegisterRenderTypes(registry, textures);
     jp::Content content(JP_SOURCE_DIR "/content", registry);
     if (auto hud = content.LoadTemplate("templates/ui/hud_sandbox.json", error)) world.Instantiate(*hud);
     else std::fprintf(stderr, "%s\n", error.c_str());
@@ -71,7 +75,8 @@ struct Sandbox {
   jp::Quality quality;
   jp::ScreenSize screen{kWidth, kHeight};
   jp::UiSystem ui;
-  jp::Renderer renderer;
+  jp::TextureLibrary textures;  // the game's, added first thing: the renderer keeps only the reference
+  jp::Renderer renderer{textures};
   jp::ComponentRegistry registry;
   int parts = 0;
 };

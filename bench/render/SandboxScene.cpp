@@ -75,6 +75,7 @@ int BuildSandbox(World& world, const SandboxOptions& options) {
 
   Object& ground = world.CreateObject("Ground");
   auto& terrain = ground.AddComponent<Terrain>();
+  terrain.material.texture = "grass";
   terrain.flatRadius = 16;
   terrain.Build();
   ++parts;
@@ -127,6 +128,7 @@ int BuildSandbox(World& world, const SandboxOptions& options) {
   auto& line = path.AddComponent<LineRenderer>();
   line.alignment = LineAlignment::Ground;
   line.width = 0.9f;
+  line.material.texture = "path_stripes";
   line.material.color = {1.0f, 0.92f, 0.35f, 0.95f};
   line.SetPositions({{0, 0.08f, -4}, {0.5f, 0.08f, 0}, {-1.5f, 0.08f, 3.5f}, {-3, 0.08f, 5.3f}});
 

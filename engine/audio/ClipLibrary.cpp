@@ -1,16 +1,33 @@
 // Clips by name, rendered on demand.
 #include "engine/audio/ClipLibrary.h"
 
+#include <stdexcept>
+
 namespace jp {
 
-ClipLibrary::ClipLibrary() {
-  for (const std::string& name : BuiltInClipNames()) {
-    Entry entry;
-    entry.score = BuiltInScore(name);
-    entry.duration = static_cast<float>(entry.score.length);
-    entry.loop = entry.score.loop;
-    entries_.emplace(name, std::move(entry));
-  }
+void ClipLibrary::Insert(std::string name, Entry entry) {
+  if (name.empty()) throw std::logic_error("a clip needs a name");
+  if (entries_.count(name)) throw std::logic_error("clip \"" + name + "\" is registered twice");
+  names_.push_back(name);
+  entries_.emplace(std::move(name), std::move(entry));
+}
+
+void ClipLibrary::Add(Score score) {
+  Entry entry;
+  entry.duration = static_cast<float>(score.length);
+  entry.loop = score.loop;
+  std::string name = score.name;
+  entry.score = std::move(score);
+  Insert(std::move(name), std::move(entry));
+}
+
+void ClipLibrary::Add(AudioClip clip) {
+  Entry entry;
+  entry.duration = clip.Duration();
+  entry.loop = clip.loop;
+  std::string name = clip.name;
+  entry.rendered = std::make_unique<AudioClip>(std::move(clip));
+  Insert(std::move(name), std::move(entry));
 }
 
 float ClipLibrary::Duration(std::string_view name) const {
@@ -29,21 +46,6 @@ const AudioClip* ClipLibrary::Get(std::string_view name) const {
   const Entry& entry = it->second;
   if (!entry.rendered) entry.rendered = std::make_unique<AudioClip>(RenderScore(entry.score));
   return entry.rendered.get();
-}
-
-void ClipLibrary::Add(AudioClip clip) {
-  Entry entry;
-  entry.duration = clip.Duration();
-  entry.loop = clip.loop;
-  const std::string name = clip.name;
-  entry.rendered = std::make_unique<AudioClip>(std::move(clip));
-  entries_.insert_or_assign(name, std::move(entry));
-}
-
-std::vector<std::string> ClipLibrary::Names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : entries_) names.push_back(name);
-  return names;
 }
 
 }  // namespace jp

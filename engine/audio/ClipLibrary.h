@@ -1,6 +1,7 @@
-// The clips the game can play by name. A clip's length is known from its
-// score at once; its samples are rendered the first time a backend asks, so
-// headless runs never pay for synthesis.
+// The clips that can be played by name: the game registers its sounds here
+// at start-up. A clip's length is known from its score at once; its samples
+// are rendered the first time a backend asks, so headless runs never pay for
+// synthesis.
 #pragma once
 
 #include <map>
@@ -15,18 +16,19 @@ namespace jp {
 
 class ClipLibrary {
  public:
-  // Holds the built-in clips.
-  ClipLibrary();
-
   bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
   // Seconds; 0 for an unknown name.
   float Duration(std::string_view name) const;
   bool Loops(std::string_view name) const;
   // Rendered at the first call and kept; null for an unknown name.
   const AudioClip* Get(std::string_view name) const;
-  // Adds or replaces a clip (tests; clips made elsewhere).
+  // Registers a clip by its name: a score rendered at its first use, or
+  // samples made elsewhere. Throws std::logic_error for an empty name or a
+  // name registered before.
+  void Add(Score score);
   void Add(AudioClip clip);
-  std::vector<std::string> Names() const;
+  // In the order they were registered.
+  const std::vector<std::string>& Names() const { return names_; }
 
  private:
   struct Entry {
@@ -35,7 +37,10 @@ class ClipLibrary {
     bool loop = false;
     mutable std::unique_ptr<AudioClip> rendered;
   };
+  void Insert(std::string name, Entry entry);
+
   std::map<std::string, Entry, std::less<>> entries_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace jp

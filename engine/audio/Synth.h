@@ -1,11 +1,10 @@
-// The game's sounds and music, made by our own code: each clip is a score of
-// struck notes (marimba, kalimba, slit drum, shaker, wood block, bell) that is
-// rendered by additive synthesis with per-partial decays, then given a little
-// room reverb. Nothing is loaded from files.
+// Sounds made by our own code: a clip is a score of struck notes (marimba,
+// kalimba, slit drum, shaker, wood block, bell) that is rendered by additive
+// synthesis with per-partial decays, then given a little room reverb. Nothing
+// is loaded from files.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace jp {
@@ -36,11 +35,9 @@ struct Score {
   float reverb = 0.12f;  // wet share
 };
 
-// The built-in clips: sounds "Button", "Coin", "GameComplete", "GameOver",
-// "LevelFailed" and the music "Music".
-const std::vector<std::string>& BuiltInClipNames();
-// The score of a built-in clip; an empty score (no notes, length 0) for an unknown name.
-Score BuiltInScore(std::string_view name);
+// The length a one-shot score needs: until its last note has rung out, plus
+// the room's tail.
+double OneShotLength(const Score& score);
 
 // Renders a score; deterministic (the noise has a fixed seed per clip).
 AudioClip RenderScore(const Score& score, int sampleRate = 44100);

@@ -7,8 +7,8 @@
 
 namespace jp {
 
-PlatformServices::PlatformServices(World& world, const PlatformServicesOptions& options)
-    : vibration(world.time, world.log), links(world.log), world_(world) {
+PlatformServices::PlatformServices(World& world, ClipLibrary clipLibrary, const PlatformServicesOptions& options)
+    : vibration(world.time, world.log), links(world.log), clips(std::move(clipLibrary)), world_(world) {
   if (options.offline) reachability.Force(NetworkReachability::NotReachable);
   systemInfo.SetOverrides(options.systemInfo);
   if (!options.silentAudio) {

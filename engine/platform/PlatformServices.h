@@ -35,8 +35,10 @@ struct PlatformServicesOptions {
 class PlatformServices {
  public:
   // Set the world's SettingsStore service first: the audio player subscribes to it.
+  // `clips` are the sounds the game may play; they are complete by now, since
+  // a sound card's backend renders them all as it opens.
   // Falls back to silent audio, with a warning, when no audio device opens.
-  PlatformServices(World& world, const PlatformServicesOptions& options);
+  PlatformServices(World& world, ClipLibrary clips, const PlatformServicesOptions& options);
   ~PlatformServices();
 
   // Sets every service on the world (and clears them again on destruction).

@@ -19,7 +19,7 @@ GLuint TextureCache::Get(const std::string& name, Log* log) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   TextureImage image;
-  if (!GenerateTexture(name, image)) {
+  if (!library_.Get(name, image)) {
     if (log) log->WarningOnce("texture:" + name, "Renderer: no texture named \"" + name + "\"; drawing it plain white");
     GLuint white = name == "white" ? 0 : White();
     textures_[name] = white;
@@ -33,11 +33,9 @@ GLuint TextureCache::Get(const std::string& name, Log* log) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // World surfaces tile; UI shapes and sprites must not bleed from the opposite edge.
-  const bool tiles = name == "grass" || name == "bark" || name == "leaves" || name == "rock" || name == "sand" ||
-                     name == "path_stripes" || name == "white";
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, tiles ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, tiles && name != "path_stripes" ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  const TextureWrap wrap = library_.Wrap(name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   textures_[name] = id;
   return id;
 }

@@ -14,9 +14,12 @@
 namespace jp {
 
 class Log;
+class TextureLibrary;
 
 class TextureCache {
  public:
+  // The library must outlive the cache.
+  explicit TextureCache(const TextureLibrary& library) : library_(library) {}
   ~TextureCache();
   // The texture of that name, made on first use; "white" for an unknown name
   // (logged once per name through `log` when given).
@@ -25,6 +28,7 @@ class TextureCache {
   void Clear();
 
  private:
+  const TextureLibrary& library_;
   std::unordered_map<std::string, GLuint> textures_;
 };
 

@@ -20,7 +20,7 @@ enum class LineTextureMode {
 
 class LineRenderer : public Renderable {
  public:
-  LineRenderer() { material.texture = "path_stripes"; material.blend = BlendMode::Transparent; material.unlit = true; }
+  LineRenderer() { material.blend = BlendMode::Transparent; material.unlit = true; }
 
   float width = 0.6f;  // metres
   LineAlignment alignment = LineAlignment::View;

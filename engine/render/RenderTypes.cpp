@@ -33,24 +33,23 @@ void ReadShape(const nlohmann::json& j, Shape& out) {
                     "\" (one of: Box, Sphere, Icosphere, Capsule, Cylinder, Cone, Plane, Quad)");
 }
 
-void ReadTextureName(const nlohmann::json& j, std::string& out) {
+void ReadTextureName(const nlohmann::json& j, const TextureLibrary& textures, std::string& out) {
   if (!j.is_string()) ThrowWrongType(j, "a texture name");
   std::string name = j.get<std::string>();
-  if (!name.empty()) {
-    const auto& names = TextureNames();
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-      std::string known;
-      for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
-      throw LoadError("unknown texture \"" + name + "\" (one of: " + known + ")");
-    }
+  if (!name.empty() && !textures.Has(name)) {
+    std::string known;
+    for (const auto& n : textures.Names()) known += (known.empty() ? "" : ", ") + n;
+    throw LoadError("unknown texture \"" + name + "\" (one of: " + known + ")");
   }
   out = std::move(name);
 }
 
 template <class T>
-void MaterialFields(TypeBuilder<T>& b) {
+void MaterialFields(TypeBuilder<T>& b, const TextureLibrary& textures) {
+  const TextureLibrary* library = &textures;
   b.Custom("color", [](T& c, const nlohmann::json& j, LoadContext&) { ReadColorField(j, c.material.color); })
-      .Custom("texture", [](T& c, const nlohmann::json& j, LoadContext&) { ReadTextureName(j, c.material.texture); })
+      .Custom("texture",
+              [library](T& c, const nlohmann::json& j, LoadContext&) { ReadTextureName(j, *library, c.material.texture); })
       .Custom("tiling", [](T& c, const nlohmann::json& j, LoadContext&) { ReadFloats(j, &c.material.tiling[0], 2); })
       .Custom("offset", [](T& c, const nlohmann::json& j, LoadContext&) { ReadFloats(j, &c.material.offset[0], 2); })
       .Custom("blend",
@@ -66,7 +65,7 @@ void MaterialFields(TypeBuilder<T>& b) {
 
 }  // namespace
 
-void RegisterRenderTypes(ComponentRegistry& registry) {
+void RegisterRenderTypes(ComponentRegistry& registry, const TextureLibrary& textures) {
   {
     auto b = registry.Add<MeshRenderer>("MeshRenderer");
     b.Custom("shape", [](MeshRenderer& c, const nlohmann::json& j, LoadContext&) { ReadShape(j, c.shape); })
@@ -74,7 +73,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("castsShadow", &MeshRenderer::castsShadow)
         .Field("castsBlobShadow", &MeshRenderer::castsBlobShadow)
         .Field("blobShadowSize", &MeshRenderer::blobShadowSize);
-    MaterialFields(b);
+    MaterialFields(b, textures);
   }
   registry.Add<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
@@ -109,7 +108,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
           FieldCodec<std::vector<glm::vec3>>::Read(j, points, ctx);
           c.SetPositions(points);
         });
-    MaterialFields(b);
+    MaterialFields(b, textures);
   }
   registry.Add<Water>("Water")
       .Field("size", &Water::size)
@@ -155,7 +154,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("destroyWhenDone", &EffectBurst::destroyWhenDone)
         .Field("playOnSwitchOn", &EffectBurst::playOnSwitchOn)
         .Op("Play", &EffectBurst::Play);
-    MaterialFields(b);
+    MaterialFields(b, textures);
   }
   {
     auto b = registry.Add<Terrain>("Terrain");
@@ -167,7 +166,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("flatRadius", &Terrain::flatRadius)
         .Custom("lowColor", [](Terrain& c, const nlohmann::json& j, LoadContext&) { ReadColorField(j, c.lowColor); })
         .Custom("highColor", [](Terrain& c, const nlohmann::json& j, LoadContext&) { ReadColorField(j, c.highColor); });
-    MaterialFields(b);
+    MaterialFields(b, textures);
   }
 }
 

@@ -5,6 +5,10 @@
 namespace jp {
 
 class ComponentRegistry;
-void RegisterRenderTypes(ComponentRegistry& registry);
+class TextureLibrary;
+
+// A material's "texture" must be a name of `textures` (or empty), or the scene
+// does not load; the library must outlive the registry's use.
+void RegisterRenderTypes(ComponentRegistry& registry, const TextureLibrary& textures);
 
 }  // namespace jp

@@ -108,6 +108,8 @@ void FillInstance(InstanceData& d, const glm::mat4& model, const Material& mater
 }  // namespace
 
 struct Renderer::Impl {
+  explicit Impl(const TextureLibrary& library) : textures(library) {}
+
   bool ready = false;
   int width = 0, height = 0;
   std::string device;
@@ -518,7 +520,7 @@ void Renderer::Impl::DrawSprites(const glm::mat4& viewProj) {
 
 // --- public ---
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::Renderer(const TextureLibrary& textures) : impl_(std::make_unique<Impl>(textures)) {}
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(int width, int height, std::string* error) {

@@ -23,9 +23,12 @@ struct RenderStats {
   int instances = 0;  // mesh parts drawn (each batch draws many)
 };
 
+class TextureLibrary;
+
 class Renderer : public System {
  public:
-  Renderer();
+  // Draws the textures of `textures`, which must outlive the renderer.
+  explicit Renderer(const TextureLibrary& textures);
   ~Renderer() override;
 
   // Creates GL resources for a window of width x height pixels. False with a

@@ -1,5 +1,5 @@
 // A heightfield ground: gentle noise hills over a grid centred on the object,
-// grass-textured, with vertex colours that dry out on the rises. The heights are
+// its texture tiled 24 times across, with vertex colours that dry out on the rises. The heights are
 // built once when the component is created (same seed, same ground).
 #pragma once
 
@@ -12,7 +12,7 @@ namespace jp {
 
 class Terrain : public Renderable {
  public:
-  Terrain() { material.texture = "grass"; material.tiling = {24, 24}; }
+  Terrain() { material.tiling = {24, 24}; }
 
   glm::vec2 size{120, 120};   // metres in X and Z
   int resolution = 64;        // cells along each side

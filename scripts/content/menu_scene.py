@@ -357,7 +357,7 @@ def world():
         dict(obj("Sun", [{"type": "Light", "intensity": 1.15}]), rotation=[42, 215, 0]),
         dict(obj("MenuCamera", [{"type": "Camera", "fieldOfView": 38}]), position=[0.5, 1.9, 6.6], rotation=[8, 180, 0]),
         obj("GraphicsQuality", [{"type": "AutoGraphicsSettings"}]),
-        obj("Ground", [{"type": "Terrain", "size": [140, 140], "flatRadius": 18, "height": 3.5, "seed": 5}],
+        obj("Ground", [{"type": "Terrain", "size": [140, 140], "flatRadius": 18, "height": 3.5, "seed": 5, "texture": "grass"}],
             [obj("Floor", [{"type": "BoxCollider", "size": [40, 1, 40], "center": [0, -0.5, 0]}])]),
         {"name": "Stage", "components": [{"type": "BoxCollider", "size": [3.2, STAGE_TOP, 2.6],
                                           "center": [0, STAGE_TOP / 2, 0]}],

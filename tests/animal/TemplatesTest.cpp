@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Textures.h"
+#include "game/art/GameTextures.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/animal/AnimalFixture.h"
 
@@ -43,7 +45,8 @@ class TemplatesTest : public ::testing::Test {
  protected:
   TemplatesTest() : content(ContentDir(), registry) {
     RegisterUiTypes(registry);
-    RegisterRenderTypes(registry);
+    AddGameTextures(textures);
+    RegisterRenderTypes(registry, textures);
     RegisterPhysicsTypes(registry);
     RegisterAnimTypes(registry);
     RegisterAnimalTypes(registry);
@@ -54,6 +57,7 @@ class TemplatesTest : public ::testing::Test {
     EXPECT_TRUE(t) << error;
     return t ? w.t.world.Instantiate(*t, at, glm::quat(1, 0, 0, 0)) : nullptr;
   }
+  TextureLibrary textures;  // the sandbox scene's ground is the game's grass
   ComponentRegistry registry;
   Content content;
   AnimalWorld w;

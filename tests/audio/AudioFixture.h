@@ -1,4 +1,4 @@
-// A headless world with a memory store, the built-in clips, the silent
+// A headless world with a memory store, the test clips, the silent
 // backend and an audio player set up as services.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "tests/audio/TestClips.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/TestWorld.h"
@@ -22,7 +23,7 @@ class AudioFixture {
 
   TestWorld t;
   std::unique_ptr<SettingsStore> store = SettingsStore::OpenMemory();
-  ClipLibrary clips;
+  ClipLibrary clips = TestClips();
   SilentAudio backend{t.world.time, clips};
   std::unique_ptr<AudioPlayer> player;
 };

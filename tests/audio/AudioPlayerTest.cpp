@@ -115,7 +115,7 @@ TEST(AudioPlayerTest, APlayerGoneBeforeTheStoreNoLongerListens) {
 
 TEST(AudioPlayerTest, WithoutAStoreEverySettingReadsOn) {
   TestWorld t;
-  ClipLibrary clips;
+  ClipLibrary clips = TestClips();
   SilentAudio backend(t.world.time, clips);
   AudioPlayer player(t.world, backend, clips, AudioSwitches{"Sound", "Music"});
   player.PlaySound("GameOver");

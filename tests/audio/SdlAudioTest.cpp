@@ -14,6 +14,7 @@
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/SdlAudio.h"
+#include "tests/audio/TestClips.h"
 
 namespace jp {
 namespace {
@@ -46,7 +47,7 @@ class SdlAudioTest : public ::testing::Test {
   }
   static void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-  ClipLibrary clips_;
+  ClipLibrary clips_ = test::TestClips();
   std::filesystem::path file_;
 };
 

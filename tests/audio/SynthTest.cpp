@@ -1,62 +1,32 @@
-// The synthesised clips: audible, unclipped, click-free, seamless when looping,
-// and as long as the library says without rendering.
+// Synthesis from scores, and the clip library: lengths known without
+// rendering, names refused twice.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
+#include "tests/audio/TestClips.h"
 
 namespace jp {
 namespace {
 
-float Rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
-  double sum = 0;
-  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return static_cast<float>(std::sqrt(sum / count));
-}
-
-TEST(SynthTest, EveryBuiltInClipIsAudibleUnclippedAndEndsWithoutAClick) {
-  const ClipLibrary library;
-  for (const std::string& name : BuiltInClipNames()) {
-    SCOPED_TRACE(name);
-    const AudioClip* clip = library.Get(name);
-    ASSERT_NE(clip, nullptr);
-    const std::vector<float>& s = clip->samples;
-    ASSERT_GT(s.size(), 1000u);
-    EXPECT_NEAR(clip->Duration(), library.Duration(name), 1.0 / clip->sampleRate);
-    float peak = 0;
-    for (const float v : s) peak = std::max(peak, std::fabs(v));
-    EXPECT_LE(peak, 0.9f);
-    EXPECT_GT(Rms(s, 0, s.size()), 0.02f);
-    if (clip->loop) continue;
-    EXPECT_LT(std::fabs(s.front()), 1e-3f);
-    EXPECT_LT(std::fabs(s.back()), 1e-3f);
-    // Sound sets in at once: a button's click must not lag the press.
-    EXPECT_GT(Rms(s, 0, clip->sampleRate / 50), 0.02f);
-  }
-}
-
-TEST(SynthTest, MusicLoopsWithoutASeam) {
-  const AudioClip clip = RenderScore(BuiltInScore("Music"));
-  ASSERT_TRUE(clip.loop);
-  const std::vector<float>& s = clip.samples;
-  // Across the seam the wave moves no more than it does from sample to sample elsewhere.
-  float largestStep = 0;
-  for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-  EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
-  // And the loudness just before the end carries on just after the start (no gap, no pile-up).
-  const std::size_t window = clip.sampleRate / 20;
-  const float before = Rms(s, s.size() - window, window);
-  const float after = Rms(s, 0, window);
-  EXPECT_GT(before, 0.01f);
-  EXPECT_GT(after, 0.01f);
-}
-
 TEST(SynthTest, RenderingIsTheSameEveryTime) {
-  const Score score = BuiltInScore("GameComplete");
+  const Score score = test::OneShot("Shake", {{0, Instrument::Shaker, 0, 1}, {0.1, Instrument::SlitDrum, MidiToHz(45), 1}});
   EXPECT_EQ(RenderScore(score).samples, RenderScore(score).samples);
+}
+
+TEST(SynthTest, AOneShotLastsUntilItsLastNoteHasRungOut) {
+  const Score score = test::OneShot("Late", {{0.5, Instrument::Bell, MidiToHz(90), 1}, {0, Instrument::Marimba, MidiToHz(60), 1}});
+  const double bell = 0.5 + RingTime(Instrument::Bell, MidiToHz(90));
+  EXPECT_GT(score.length, std::max(bell, RingTime(Instrument::Marimba, MidiToHz(60))));
+  const AudioClip clip = RenderScore(score);
+  EXPECT_LT(std::fabs(clip.samples.back()), 1e-3f);  // rung out, not cut off
 }
 
 TEST(SynthTest, WavHeaderDescribesTheSamples) {
@@ -75,10 +45,42 @@ TEST(SynthTest, WavHeaderDescribesTheSamples) {
   EXPECT_EQ(s16(44 + 6), 32767);  // out-of-range samples are clamped, not wrapped
 }
 
-TEST(SynthTest, UnknownNameHasNoScore) {
-  EXPECT_TRUE(BuiltInScore("Nope").notes.empty());
-  EXPECT_FALSE(ClipLibrary().Has("Nope"));
-  EXPECT_EQ(ClipLibrary().Get("Nope"), nullptr);
+TEST(ClipLibraryTest, KnowsALengthWithoutRenderingAndNothingOfAnUnknownName) {
+  const ClipLibrary clips = test::TestClips();
+  EXPECT_THAT(clips.Names(), ::testing::ElementsAre("Button", "Coin", "GameComplete", "GameOver", "Music"));
+  EXPECT_FLOAT_EQ(clips.Duration("Music"), 2.4f);
+  EXPECT_TRUE(clips.Loops("Music"));
+  const AudioClip* button = clips.Get("Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_NEAR(button->Duration(), clips.Duration("Button"), 1.0 / button->sampleRate);
+  EXPECT_FALSE(clips.Has("Nope"));
+  EXPECT_EQ(clips.Get("Nope"), nullptr);
+  EXPECT_EQ(clips.Duration("Nope"), 0.0f);
+}
+
+TEST(ClipLibraryTest, RefusesANameTwiceAndANamelessClip) {
+  struct Case {
+    const char* what;
+    std::function<void(ClipLibrary&)> add;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a score under a taken name", [](ClipLibrary& c) { c.Add(test::OneShot("Button", {})); },
+       "clip \"Button\" is registered twice"},
+      {"samples under a taken name", [](ClipLibrary& c) { c.Add(AudioClip{"Music", 44100, {0.0f}}); },
+       "clip \"Music\" is registered twice"},
+      {"no name", [](ClipLibrary& c) { c.Add(Score{}); }, "a clip needs a name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipLibrary clips = test::TestClips();
+    try {
+      c.add(clips);
+      ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "game/art/GameTextures.h"
 
 namespace jp::test {
 namespace {
@@ -17,8 +18,10 @@ std::filesystem::path ContentDir() {
 }
 
 TEST(ContentFilesTest, EveryTemplateAndLevelBuilds) {
+  TextureLibrary textures;
+  AddGameTextures(textures);
   ComponentRegistry registry;
-  RegisterAllTypes(registry);
+  RegisterAllTypes(registry, textures);
   Content content(ContentDir(), registry);
   int files = 0;
   for (const char* folder : {"templates", "levels"}) {

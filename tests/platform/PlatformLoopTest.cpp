@@ -288,7 +288,9 @@ TEST(PlatformServicesTest, HeadlessServicesRecordAndObeyTheCommandLine) {
   options.offline = true;
   options.systemInfo.graphicsDeviceName = "Mali-G52";
   {
-    PlatformServices services(t.world, options);
+    ClipLibrary clips;
+    clips.Add(Score{"Button", {{0, Instrument::WoodBlock, 880, 1}}, 0.1});
+    PlatformServices services(t.world, std::move(clips), options);
     services.Publish();
     ASSERT_NE(services.Recorder(), nullptr);
     t.world.GetService<AudioPlayer>()->PlaySound("Button");

@@ -11,6 +11,7 @@
 #include "engine/render/EffectBurst.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Textures.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -110,8 +111,9 @@ TEST_F(EffectTest, LeavesTheGamesRandomSequenceAlone) {
 class EffectTemplateTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EffectTemplateTest, LoadsPlaysAndCleansUp) {
+  const TextureLibrary textures;  // the effects draw with the engine's own textures
   ComponentRegistry registry;
-  RegisterRenderTypes(registry);
+  RegisterRenderTypes(registry, textures);
   Content content(std::filesystem::path(std::getenv("JP_SOURCE_DIR") ? std::getenv("JP_SOURCE_DIR") : ".") / "content",
                   registry);
   std::string error;

@@ -19,6 +19,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,24 @@ namespace jp::test {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
+
+// Four white columns, then four black: stripes across a line that scrolls along U.
+TextureImage Stripes() {
+  TextureImage image{8, 1, std::vector<std::uint8_t>(8 * 4, 255)};
+  for (int x = 4; x < 8; ++x)
+    for (int c = 0; c < 3; ++c) image.rgba[static_cast<std::size_t>(x * 4 + c)] = 0;
+  return image;
+}
+
+// The engine's own textures and the stripes; what a test names besides is unknown.
+const TextureLibrary& TestTextures() {
+  static const TextureLibrary* library = [] {
+    auto* l = new TextureLibrary;
+    l->Add("stripes", Stripes(), TextureWrap::RepeatAlong);
+    return l;
+  }();
+  return *library;
+}
 
 class HeadlessRenderTest : public ::testing::Test {
  protected:
@@ -103,7 +122,7 @@ class HeadlessRenderTest : public ::testing::Test {
   Quality quality;
   ScreenSize screen{kWidth, kHeight};
   UiSystem ui;
-  Renderer renderer;
+  Renderer renderer{TestTextures()};
   std::vector<std::uint8_t> pixels;
 };
 
@@ -349,6 +368,7 @@ TEST_F(HeadlessRenderTest, ScrollingTheMainTextureOffsetMovesALinesStripes) {
   LineRenderer& line = path.AddComponent<LineRenderer>();
   line.alignment = LineAlignment::Ground;
   line.width = 1.5f;
+  line.material.texture = "stripes";
   line.material.color = {1, 1, 1, 1};
   line.material.blend = BlendMode::Opaque;
   line.SetPositions({{-6, 0, 0}, {6, 0, 0}});

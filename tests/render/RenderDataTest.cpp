@@ -1,10 +1,13 @@
-// The render module's data: quality presets, generated textures, scene-file
+// The render module's data: quality presets, the texture library, scene-file
 // fields of the render components and their error messages, line points.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/content/Content.h"
 #include "engine/core/Object.h"
@@ -14,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TexturePaint.h"
 #include "engine/render/Textures.h"
 #include "tests/support/TestWorld.h"
 
@@ -70,42 +74,74 @@ TEST(QualityTest, OutOfRangeLevelsClampToTheList) {
   EXPECT_EQ(q.GetQualityLevel(), 0);
 }
 
-TEST(TextureTest, EveryNamedTextureHasPixelsAndUnknownNamesHaveNone) {
-  for (const std::string& name : TextureNames()) {
+// A 2x1 texture given as pixels: red, then clear.
+TextureImage TwoPixels() { return {2, 1, {255, 0, 0, 255, 0, 0, 0, 0}}; }
+
+TEST(TextureLibraryTest, HoldsTheRenderersOwnTexturesAndWhatIsRegistered) {
+  TextureLibrary library;
+  library.Add("moss", TwoPixels(), TextureWrap::Repeat);
+  library.Add("dot", [] { return paint::Shape([](glm::vec2 p) { return paint::Circle(p, {0, 0}, 0.5f); }, 8); });
+  EXPECT_THAT(library.Names(), ::testing::ElementsAre("white", "sparkle", "soft_circle", "moss", "dot"));
+  for (const std::string& name : library.Names()) {
     TextureImage image;
-    ASSERT_TRUE(GenerateTexture(name, image)) << name;
+    ASSERT_TRUE(library.Get(name, image)) << name;
     ASSERT_GT(image.width, 0) << name;
-    ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width * image.height * 4)) << name;
-    int opaque = 0;
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) opaque += image.rgba[i] > 200;
-    EXPECT_GT(opaque, 0) << name << " is empty";
+    EXPECT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width * image.height * 4)) << name;
   }
+  TextureImage moss;
+  library.Get("moss", moss);
+  EXPECT_EQ(moss.rgba, TwoPixels().rgba);
+  EXPECT_EQ(library.Wrap("moss"), TextureWrap::Repeat);
+  EXPECT_EQ(library.Wrap("dot"), TextureWrap::Clamp);
   TextureImage image;
-  EXPECT_FALSE(GenerateTexture("no_such_texture", image));
+  EXPECT_FALSE(library.Get("no_such_texture", image));
   EXPECT_TRUE(image.rgba.empty());
+  EXPECT_FALSE(library.Has("no_such_texture"));
 }
 
-TEST(TextureTest, PreparedTexturesAreTheDrawnOnesUnderTheirOwnNames) {
-  PrepareTextures();
-  PrepareTextures();  // a second call starts nothing more
-  for (const std::string& name : TextureNames()) {
+TEST(TextureLibraryTest, RefusesANameTwiceANamelessTextureBadPixelsAndLateAdds) {
+  struct Case {
+    const char* what;
+    std::function<void(TextureLibrary&)> add;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a name of its own", [](TextureLibrary& l) { l.Add("moss", TwoPixels()); l.Add("moss", TwoPixels()); },
+       "texture \"moss\" is registered twice"},
+      {"a name of the engine's", [](TextureLibrary& l) { l.Add("white", TwoPixels()); },
+       "texture \"white\" is registered twice"},
+      {"no name", [](TextureLibrary& l) { l.Add("", TwoPixels()); }, "a texture needs a name"},
+      {"pixels short of the size", [](TextureLibrary& l) { l.Add("torn", TextureImage{4, 4, {0, 0, 0, 0}}); },
+       "texture \"torn\": its pixels do not match its size"},
+      {"after Prepare", [](TextureLibrary& l) { l.Prepare(); l.Add("late", TwoPixels()); },
+       "texture \"late\" is registered after the textures were prepared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextureLibrary library;
+    try {
+      c.add(library);
+      ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(TextureLibraryTest, PreparedTexturesAreTheDrawnOnesUnderTheirOwnNames) {
+  TextureLibrary library;
+  library.Add("moss", TwoPixels());
+  library.Prepare();
+  library.Prepare();  // a second call starts nothing more
+  for (const std::string& name : library.Names()) {
     TextureImage prepared, drawn;
-    ASSERT_TRUE(GenerateTexture(name, prepared)) << name;
-    ASSERT_TRUE(DrawTexture(name, drawn)) << name;
+    ASSERT_TRUE(library.Get(name, prepared)) << name;
+    ASSERT_TRUE(library.Draw(name, drawn)) << name;
     EXPECT_EQ(prepared.width, drawn.width) << name;
     EXPECT_TRUE(prepared.rgba == drawn.rgba) << name;
   }
   TextureImage image;
-  EXPECT_FALSE(GenerateTexture("no_such_texture", image));
-}
-
-TEST(TextureTest, IconsAreShapesOnClear) {
-  for (const std::string& name : TextureNames()) {
-    if (name.rfind("icon_", 0) != 0 && name != "circle" && name != "hand") continue;
-    TextureImage image;
-    GenerateTexture(name, image);
-    EXPECT_EQ(image.rgba[3], 0) << name << ": the top-left corner should be clear so the icon tints cleanly";
-  }
+  EXPECT_FALSE(library.Get("no_such_texture", image));
 }
 
 TEST(MaterialTest, OnlyTheMainTexturePropertyMovesTheOffset) {
@@ -136,7 +172,8 @@ class RenderSceneFileTest : public ::testing::Test {
       : dir(std::filesystem::temp_directory_path() / ("jp-render-" + std::to_string(::getpid()))),
         content(dir, registry) {
     std::filesystem::create_directories(dir / "templates");
-    RegisterRenderTypes(registry);
+    textures.Add("leaves", TwoPixels(), TextureWrap::Repeat);
+    RegisterRenderTypes(registry, textures);
   }
   ~RenderSceneFileTest() override { std::filesystem::remove_all(dir); }
   TemplateRef Load(const std::string& components, std::string& error) {
@@ -145,6 +182,7 @@ class RenderSceneFileTest : public ::testing::Test {
     return content.LoadTemplate(file, error);
   }
   std::filesystem::path dir;
+  TextureLibrary textures;
   ComponentRegistry registry;
   Content content;
   int counter = 0;
@@ -186,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, BadRenderFieldTest,
     ::testing::Values(
         BadField{R"({"type": "MeshRenderer", "shape": "Cube"})", "field MeshRenderer.shape: unknown shape \"Cube\" (one of: Box, Sphere"},
-        BadField{R"({"type": "MeshRenderer", "texture": "lava"})", "field MeshRenderer.texture: unknown texture \"lava\" (one of: white, grass"},
+        BadField{R"({"type": "MeshRenderer", "texture": "lava"})", "field MeshRenderer.texture: unknown texture \"lava\" (one of: white, sparkle, soft_circle, leaves)"},
         BadField{R"({"type": "LineRenderer", "alignment": "Up"})", "field LineRenderer.alignment: unknown value \"Up\" (one of: View, Ground)"},
         BadField{R"({"type": "Camera", "fieldOfView": "wide"})", "field Camera.fieldOfView: expected a number"},
         BadField{R"({"type": "Light", "color": "#12"})", "field Light.color: expected a colour"}));

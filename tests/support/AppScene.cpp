@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "game/art/GameSounds.h"
+#include "game/art/GameTextures.h"
 #include "game/progress/PlayerPrefsManager.h"
 
 #ifndef JP_TEST_SOURCE_DIR
@@ -53,9 +55,12 @@ AppScene::AppScene(std::vector<std::string> dispatchers) : dispatchers_(std::mov
   PlatformServicesOptions options;
   options.silentAudio = true;
   options.audioSwitches = {PlayerPrefsManager::kSound, PlayerPrefsManager::kMusic};
-  platform = std::make_unique<PlatformServices>(world, options);
+  ClipLibrary clips;
+  AddGameSounds(clips);
+  platform = std::make_unique<PlatformServices>(world, std::move(clips), options);
   platform->Publish();
-  RegisterAllTypes(registry);
+  AddGameTextures(textures);
+  RegisterAllTypes(registry, textures);
   const std::filesystem::path contentDir = SourceDir() / "content";
   content = std::make_unique<Content>(contentDir, registry);
   std::string error;

@@ -14,6 +14,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/Registry.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Textures.h"
 #include "engine/store/SettingsStore.h"
 #include "game/play/LinkSettings.h"
 
@@ -57,6 +58,7 @@ class AppScene {
   float Cash() const;
   int ActiveScene() const;
 
+  TextureLibrary textures;
   ComponentRegistry registry;
   std::unique_ptr<Content> content;
   std::unique_ptr<SettingsStore> store;
