@@ -87,6 +87,30 @@ TEST(CarouselTest, TheDisplayedFaceIsHighlighted) {
     EXPECT_NEAR(menu.AllCharacterFaces[i]->LocalScale().x, i == 2 ? 1.2f : 1.0f, 1e-4f) << i;
 }
 
+// A tap on a face of the strip jumps to that animal as the arrows would step to it.
+TEST(CarouselTest, ATapOnAFaceBringsThatAnimalOnStageWithTheArrowsThatLeadOn) {
+  MenuScene m;
+  m.Start();
+  m.OpenCarousel();
+  MainMenueManager& menu = m.Menu();
+  const int last = static_cast<int>(menu.AllCharactersInfo.size()) - 1;
+  for (const int face : {2, last, 0, 1}) {
+    SCOPED_TRACE(face);
+    ASSERT_TRUE(m.TapObject(kCarousel + "/CharacterSelectionBottomFaces/CharactersFacesParent/Face" + std::to_string(face)));
+    m.StepSeconds(0.25f);
+    EXPECT_EQ(menu.CharacterIndex, face);
+    EXPECT_EQ(m.TextAt(kCarousel + "/InfoCard/CharacterNameText"), menu.AllCharactersInfo[face]->CharacterName);
+    EXPECT_EQ(m.IsOn(kBack), face > 0);
+    EXPECT_EQ(m.IsOn(kForward), face < last);
+    EXPECT_EQ(ModelsOnStage(m), 1);
+    for (int i = 0; i <= last; ++i)
+      EXPECT_NEAR(menu.AllCharacterFaces[i]->LocalScale().x, i == face ? 1.2f : 1.0f, 1e-4f) << i;
+  }
+  // The arrows go on from where the face left the carousel.
+  ASSERT_TRUE(m.Tap("NextCharacter"));
+  EXPECT_EQ(menu.CharacterIndex, 2);
+}
+
 struct PurchaseCase {
   float cash;
   bool buys;

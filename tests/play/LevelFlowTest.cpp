@@ -8,6 +8,7 @@
 
 #include "engine/animal/AnimalController.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
@@ -137,6 +138,77 @@ TEST_F(LevelFlowTest, ThornBushHurtsTheAnimalThatWalksIntoItUntilItFaints) {
   EXPECT_EQ(g.Find("Canvas/HealthBar")->GetComponent<Slider>()->value, 0);
   g.StepSeconds(3.1f);
   EXPECT_TRUE(g.IsOn("Canvas/RespawnPanel"));
+}
+
+// Coming back in place inside the thorns that killed it would kill the animal
+// again without a single input: a respawn moves it to the nearest safe point.
+TEST(Respawn, NeverInsideAThornBushAndNoFartherFromWhereTheAnimalFellThanNeeded) {
+  // The first level's ThornBush2 at (3, 0, 16): 4 m wide (x), 1.4 m deep (z).
+  struct Case {
+    const char* where;
+    glm::vec3 fell;
+    float maxMove;  // metres
+    int side;       // the side of the bush it comes back on: +1 north, -1 south, 0 either
+  } cases[] = {
+      {"in the middle of the bush", {3, 0, 16}, 2.0f, 0},
+      {"at its north edge", {3, 0, 16.5f}, 1.5f, +1},
+      {"at its south edge", {4, 0, 15.5f}, 1.5f, -1},
+      {"beside it", {3, 0, 18.5f}, 0.01f, +1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    GameScene g;
+    g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, 1);
+    g.Start();
+    ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+    Object& old = g.Gm().ActivePlayer->GetObject();
+    old.SetPosition(c.fell);
+    g.Step(2);
+    g.Gm().ActivePlayer->SetHealth(0);
+    g.StepSeconds(3.2f);
+    const glm::vec3 fell = old.Position();
+    ASSERT_TRUE(g.Tap("RespawnPlayer"));
+    AnimalController& fresh = *g.Gm().ActivePlayer;
+    const glm::vec3 back = fresh.GetObject().Position();
+    EXPECT_LE(glm::distance(back, fell), c.maxMove);
+    if (c.side != 0) {
+      EXPECT_GT((back.z - 16) * static_cast<float>(c.side), 0) << "back on the near side";
+    }
+    g.StepSeconds(2);
+    EXPECT_FLOAT_EQ(fresh.Health().value, fresh.Health().maximum) << "not a prick after the respawn";
+    EXPECT_EQ(g.LogCount("player dead"), 1);
+  }
+}
+
+// Dying must never come as a surprise: every loss of health shows and is heard.
+TEST_F(LevelFlowTest, AHurtFlashesTheScreenShakesTheBarPlaysHurtAndBuzzes) {
+  g.store->SetString(PlayerPrefsManager::kVibration, "On");
+  Image& flash = *g.Ui().gamePlay.hurtFlash;
+  Object& bar = g.Ui().gamePlay.healthBar->GetObject();
+  ASSERT_TRUE(bar.ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(flash.color.a, 0);
+  const std::size_t buzzes = g.Vibrations().size();
+  Animal().SetHealth(80);
+  g.Step(3);
+  EXPECT_EQ(g.SoundRecords("Hurt").size(), 1u);
+  ASSERT_EQ(g.Vibrations().size(), buzzes + 1);
+  EXPECT_GT(g.Vibrations().back().milliseconds, 45) << "longer than a button's click";
+  EXPECT_GT(flash.color.a, 0.2f);
+  EXPECT_GT(std::abs(bar.EulerAngles().z), 0.5f);
+  g.StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(flash.color.a, 0);
+  EXPECT_NEAR(bar.EulerAngles().z, 0, 1e-3f) << "the bar comes to rest";
+  // Health that comes back is no hurt; with vibration off a hurt only shows and sounds.
+  Animal().SetHealth(90);
+  g.Step(3);
+  EXPECT_EQ(g.SoundRecords("Hurt").size(), 1u);
+  EXPECT_FLOAT_EQ(flash.color.a, 0);
+  g.store->SetString(PlayerPrefsManager::kVibration, "Off");
+  Animal().SetHealth(50);
+  g.Step(3);
+  EXPECT_EQ(g.SoundRecords("Hurt").size(), 2u);
+  EXPECT_EQ(g.Vibrations().size(), buzzes + 1);
+  EXPECT_GT(flash.color.a, 0.2f);
 }
 
 TEST_F(LevelFlowTest, LevelCompleteWaitsInGameTimeSoAPauseHoldsItBack) {

@@ -142,6 +142,76 @@ TEST_F(TutorialTest, WalkingOverATriggerLineStartsItsLesson) {
   EXPECT_TRUE(ButtonOn("PathOnButton"));
 }
 
+// The keyboard and gamepad obey the lessons as the on-screen controls do: walking
+// with W stops at the first lesson's line instead of walking through every lesson.
+TEST_F(TutorialTest, HoldingWWalksOnlyUpToTheFirstLesson) {
+  Play();
+  Object& animal = g.Gm().ActivePlayer->GetObject();
+  g.engine.input.QueueKey("W", true);
+  g.StepSeconds(20);
+  EXPECT_EQ(PlayerPrefsManager::TutorialCurrentStep, 1);
+  EXPECT_GT(animal.Position().z, 3) << "W walks while the joystick may";
+  EXPECT_LT(animal.Position().z, 8) << "and stops where the run lesson locks it";
+  int hands = 0;
+  g.world.ForEachObject([&](Object& o) { hands += o.name == "Hand" && o.ActiveInHierarchy(); });
+  EXPECT_EQ(hands, 1);
+  // Nor does the gamepad's stick move the animal while the lesson holds it.
+  const glm::vec3 stopped = animal.Position();
+  for (const char* axis : {"LeftY", "LeftX"})
+    for (const float value : {1.0f, -1.0f}) {
+      g.engine.input.QueueGamepadAxis(axis, value);
+      g.StepSeconds(0.5f);
+      g.engine.input.QueueGamepadAxis(axis, 0);
+      g.Step();
+    }
+  EXPECT_LT(glm::distance(animal.Position(), stopped), 0.05f);
+  g.engine.input.QueueKey("W", false);
+}
+
+// A key or gamepad button presses the on-screen control it stands for, and only
+// while the lesson has that control unlocked.
+TEST(TutorialKeys, AKeyWorksExactlyWhenItsControlIsUnlocked) {
+  struct Case {
+    int step;
+    const char* key;
+    const char* pad;  // the gamepad button of the same action
+    bool jumps, attacks, runs;
+  } cases[] = {
+      {1, "Space", "A", false, false, false},  {1, "F", "X", false, false, false},
+      {1, "LeftShift", "LeftStick", false, false, true}, {3, "Space", "A", true, false, false},
+      {4, "F", "X", false, true, false},       {4, "Space", "A", false, false, false},
+  };
+  for (const Case& c : cases)
+    for (const bool pad : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.step) + " " + (pad ? c.pad : c.key));
+      GameScene g;
+      PlayerPrefsManager::TutorialCurrentStep = 0;
+      g.Start();
+      ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+      g.StepSeconds(0.5f);  // down on the ground
+      g.world.FindFirst<TutorialGamePlay>()->ActivateStep(c.step);
+      AnimalController& animal = *g.Gm().ActivePlayer;
+      const float ground = animal.GetObject().Position().y;
+      const auto press = [&](bool down) {
+        if (pad) g.engine.input.QueueGamepadButton(c.pad, down);
+        else g.engine.input.QueueKey(c.key, down);
+      };
+      press(true);
+      bool jumped = false, attacked = false;
+      for (int frame = 0; frame < 20; ++frame) {
+        g.Step();
+        jumped = jumped || animal.GetObject().Position().y > ground + 0.2f;
+        attacked = attacked || animal.IsAttacking();
+      }
+      EXPECT_EQ(jumped, c.jumps);
+      EXPECT_EQ(attacked, c.attacks);
+      EXPECT_EQ(animal.IsRunning(), c.runs);
+      press(false);
+      g.Step(2);
+      EXPECT_FALSE(animal.IsRunning()) << "letting go of the run key walks again";
+    }
+}
+
 TEST_F(TutorialTest, CompletingTheFirstLevelAtTheLastLessonSendsThePlayerHome) {
   Play();
   tutorial->ActivateStep(5);
