@@ -57,7 +57,7 @@ fi
 
 # Headers under the prefixes our code includes them with (<SDL2/SDL.h>, <stb/stb_image_write.h>).
 mkdir -p "$tp/include/SDL2" "$tp/include/stb"
-cp "$tp"/SDL2/include/*.h "$tp/SDL2_ttf/SDL_ttf.h" "$tp"/SDL2_mixer/include/SDL_mixer.h "$tp/include/SDL2/"
+cp "$tp"/SDL2/include/*.h "$tp/SDL2_ttf/SDL_ttf.h" "$tp/include/SDL2/"
 cp "$tp/stb/stb_image_write.h" "$tp/include/stb/"
 
 java_dir="$here/app/src/main/java/org/libsdl/app"

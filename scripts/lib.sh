@@ -6,7 +6,7 @@ JP_BUILD="${JP_BUILD_DIR:-$JP_ROOT/build}"
 # Debian 12 packages the game needs to build, run and test.
 JP_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgles2 libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libgles2 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev fonts-dejavu-core python3
 )

@@ -1,4 +1,4 @@
-// What plays the clips: the sound card through SDL_mixer (SdlAudio), or a
+// What plays the clips: the sound card through our own mixer (SdlAudio), or a
 // silent recorder for headless runs and tests (SilentAudio). The AudioPlayer
 // and the AudioSource components decide what plays; a backend only plays it.
 // Clip names given here are known to the ClipLibrary (callers check).

@@ -1,11 +1,9 @@
-// SDL_mixer output.
+// Our own mixer on SDL's audio device.
 #include "engine/audio/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -16,8 +14,6 @@
 namespace jp {
 namespace {
 constexpr int kMusicChannel = 0;
-
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 #if defined(__linux__) && !defined(__ANDROID__)
 extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -39,135 +35,160 @@ void SilenceAlsaMessages() {}
 #endif
 }  // namespace
 
+class SdlAudio::Lock {
+ public:
+  explicit Lock(std::uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
+  ~Lock() { SDL_UnlockAudioDevice(device_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  std::uint32_t device_;
+};
+
+void SdlAudio::Fill(void* self, std::uint8_t* stream, int bytes) {
+  static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
 std::unique_ptr<SdlAudio> SdlAudio::Open(const ClipLibrary& clips, std::string& error) {
   SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }
-  // 1024 frames at 44.1 kHz: 23 ms of latency, short enough for a button click.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = std::string("no audio device: ") + Mix_GetError();
+  std::unique_ptr<SdlAudio> audio(new SdlAudio(clips));
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // 23 ms of latency, short enough for a button click
+  want.callback = &SdlAudio::Fill;
+  want.userdata = audio.get();
+  // No changes allowed: SDL converts our format to whatever the device wants.
+  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (audio->device_ == 0) {
+    error = std::string("no audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);  // PlayChannel(-1) never takes the music's channel
-  std::unique_ptr<SdlAudio> audio(new SdlAudio());
-  // Synthesis takes a good tenth of a second; it runs beside the scene load and
-  // the first clip played waits for whatever is left of it.
+  // Synthesis takes a good tenth of a second; it runs beside the scene load.
   audio->rendering_ = std::async(std::launch::async, [&clips] {
-    std::vector<std::pair<std::string, std::vector<unsigned char>>> wavs;
-    for (const std::string& name : clips.Names())
-      if (const AudioClip* clip = clips.Get(name)) wavs.emplace_back(name, EncodeWav(*clip));
-    return wavs;
+    for (const std::string& name : clips.Names()) clips.Get(name);
   });
+  SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
 }
 
-void SdlAudio::FinishLoading() const {
-  if (!rendering_.valid()) return;
-  for (const auto& [name, wav] : rendering_.get()) {
-    // The mixer decodes and converts to the device's format; the bytes are not kept.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (chunk) chunks_[name] = chunk;
-    else loadErrors_ += "clip " + name + ": " + Mix_GetError() + "; ";
-  }
-}
-
 SdlAudio::~SdlAudio() {
-  FinishLoading();
-  Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_);  // the callback has run for the last time once this returns
+  if (rendering_.valid()) rendering_.wait();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Chunk(std::string_view clip) const {
-  FinishLoading();
-  for (const auto& [name, chunk] : chunks_)
-    if (name == clip) return chunk;
-  return nullptr;
+void SdlAudio::Mix(float* out, int frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
+  for (Channel& c : channels_) {
+    if (!c.clip || c.paused) continue;
+    const std::vector<float>& samples = c.clip->samples;
+    for (int i = 0; i < frames; ++i) {
+      if (c.next >= samples.size()) {
+        if (!c.loop || samples.empty()) break;
+        c.next = 0;
+      }
+      const float v = samples[c.next++] * c.volume;
+      out[2 * i] += v;
+      out[2 * i + 1] += v;
+    }
+    if (!c.loop && c.next >= samples.size()) c = Channel{};  // done: the channel is free again
+  }
+  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void SdlAudio::PlaySound(std::string_view clip) {
-  Mix_Chunk* chunk = Chunk(clip);
-  if (!chunk) return;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel < 0) return;  // every channel busy: drop this one rather than cut another
-  owner_[channel] = 0;
-  Mix_Volume(channel, MIX_MAX_VOLUME);
+const AudioClip* SdlAudio::Clip(std::string_view name) const {
+  if (rendering_.valid()) rendering_.get();
+  return clips_.Get(name);
 }
 
-void SdlAudio::PlayMusic(std::string_view clip, bool muted) {
-  Mix_Chunk* chunk = Chunk(clip);
-  if (!chunk) return;
-  music_ = clip;
-  musicMuted_ = muted;
-  Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME);
-  Mix_PlayChannel(kMusicChannel, chunk, -1);
-}
-
-void SdlAudio::SetMusicMuted(bool muted) {
-  musicMuted_ = muted;
-  // Volume, not pause: unmuting carries on where the tune has got to.
-  Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME);
-}
-
-void SdlAudio::StopMusic() {
-  Mix_HaltChannel(kMusicChannel);
-  music_.clear();
+int SdlAudio::FreeChannel() const {
+  for (int i = kMusicChannel + 1; i < kChannels; ++i)
+    if (!channels_[static_cast<std::size_t>(i)].clip) return i;
+  return -1;
 }
 
 int SdlAudio::ChannelOf(VoiceId voice) const {
   auto it = voiceChannel_.find(voice);
   if (it == voiceChannel_.end()) return -1;
   // A channel that finished may since have been taken by another sound.
-  return owner_[it->second] == voice ? it->second : -1;
+  return channels_[static_cast<std::size_t>(it->second)].owner == voice ? it->second : -1;
 }
 
-VoiceId SdlAudio::StartVoice(std::string_view clip, float volume, bool loop) {
-  Mix_Chunk* chunk = Chunk(clip);
-  if (!chunk) return 0;
-  std::erase_if(voiceChannel_, [this](const auto& entry) { return !VoiceSounding(entry.first); });
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+void SdlAudio::PlaySound(std::string_view name) {
+  const AudioClip* clip = Clip(name);
+  if (!clip) return;
+  Lock lock(device_);
+  const int channel = FreeChannel();
+  if (channel < 0) return;  // every channel busy: drop this one rather than cut another
+  channels_[static_cast<std::size_t>(channel)] = Channel{clip, 0, 1, false, false, 0};
+}
+
+void SdlAudio::PlayMusic(std::string_view name, bool muted) {
+  const AudioClip* clip = Clip(name);
+  if (!clip) return;
+  Lock lock(device_);
+  channels_[kMusicChannel] = Channel{clip, 0, muted ? 0.0f : 1.0f, true, false, 0};
+}
+
+void SdlAudio::SetMusicMuted(bool muted) {
+  // Volume, not pause: unmuting carries on where the tune has got to.
+  Lock lock(device_);
+  channels_[kMusicChannel].volume = muted ? 0.0f : 1.0f;
+}
+
+void SdlAudio::StopMusic() {
+  Lock lock(device_);
+  channels_[kMusicChannel] = Channel{};
+}
+
+VoiceId SdlAudio::StartVoice(std::string_view name, float volume, bool loop) {
+  const AudioClip* clip = Clip(name);
+  if (!clip) return 0;
+  Lock lock(device_);
+  std::erase_if(voiceChannel_, [this](const auto& entry) { return ChannelOf(entry.first) < 0; });
+  const int channel = FreeChannel();
   if (channel < 0) return 0;
   const VoiceId id = nextVoice_++;
-  owner_[channel] = id;
+  channels_[static_cast<std::size_t>(channel)] = Channel{clip, 0, std::clamp(volume, 0.0f, 1.0f), loop, false, id};
   voiceChannel_[id] = channel;
-  Mix_Volume(channel, MixVolume(volume));
   return id;
 }
 
 void SdlAudio::StopVoice(VoiceId voice) {
+  Lock lock(device_);
   const int channel = ChannelOf(voice);
-  if (channel >= 0) {
-    Mix_HaltChannel(channel);
-    owner_[channel] = 0;
-  }
+  if (channel >= 0) channels_[static_cast<std::size_t>(channel)] = Channel{};
   voiceChannel_.erase(voice);
 }
 
 void SdlAudio::PauseVoice(VoiceId voice, bool paused) {
+  Lock lock(device_);
   const int channel = ChannelOf(voice);
-  if (channel < 0) return;
-  if (paused) Mix_Pause(channel);
-  else Mix_Resume(channel);
+  if (channel >= 0) channels_[static_cast<std::size_t>(channel)].paused = paused;
 }
 
 void SdlAudio::SetVoiceVolume(VoiceId voice, float volume) {
+  Lock lock(device_);
   const int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (channel >= 0) channels_[static_cast<std::size_t>(channel)].volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool SdlAudio::VoiceSounding(VoiceId voice) const {
-  const int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel) != 0;  // the mixer counts a paused channel as playing
+  Lock lock(device_);
+  return ChannelOf(voice) >= 0;  // a paused voice keeps its channel
 }
 
 void SdlAudio::SetPaused(bool paused) {
   // The whole device, so the sources' own pauses are left as they were.
-  SDL_PauseAudio(paused ? 1 : 0);
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 }  // namespace jp

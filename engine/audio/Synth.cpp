@@ -290,35 +290,4 @@ AudioClip RenderScore(const Score& score, int sampleRate) {
   return clip;
 }
 
-std::vector<unsigned char> EncodeWav(const AudioClip& clip) {
-  const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
-  std::vector<unsigned char> out(44 + static_cast<std::size_t>(dataBytes));
-  std::size_t at = 0;
-  auto bytes = [&](std::uint32_t v, int count) {
-    for (int i = 0; i < count; ++i) out[at++] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  auto tag = [&](const char (&s)[5]) {
-    for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(s[i]);
-  };
-  const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
-  tag("RIFF");
-  bytes(36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  bytes(16, 4);
-  bytes(1, 2);  // PCM
-  bytes(1, 2);  // mono
-  bytes(rate, 4);
-  bytes(rate * 2, 4);  // bytes per second
-  bytes(2, 2);         // bytes per frame
-  bytes(16, 2);        // bits per sample
-  tag("data");
-  bytes(dataBytes, 4);
-  for (const float v : clip.samples) {
-    const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    bytes(static_cast<std::uint16_t>(s), 2);
-  }
-  return out;
-}
-
 }  // namespace jp

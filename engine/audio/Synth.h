@@ -42,9 +42,6 @@ double OneShotLength(const Score& score);
 // Renders a score; deterministic (the noise has a fixed seed per clip).
 AudioClip RenderScore(const Score& score, int sampleRate = 44100);
 
-// 16-bit PCM mono WAV bytes of a clip, for audio libraries that load files.
-std::vector<unsigned char> EncodeWav(const AudioClip& clip);
-
 // Seconds of a note of this instrument and pitch until it has died away.
 double RingTime(Instrument instrument, double frequency);
 

@@ -29,22 +29,6 @@ TEST(SynthTest, AOneShotLastsUntilItsLastNoteHasRungOut) {
   EXPECT_LT(std::fabs(clip.samples.back()), 1e-3f);  // rung out, not cut off
 }
 
-TEST(SynthTest, WavHeaderDescribesTheSamples) {
-  AudioClip clip;
-  clip.sampleRate = 22050;
-  clip.samples = {0.0f, 1.0f, -1.0f, 2.0f};
-  const std::vector<unsigned char> wav = EncodeWav(clip);
-  ASSERT_EQ(wav.size(), 44u + 8u);
-  auto u32 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24; };
-  auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(wav[at] | wav[at + 1] << 8); };
-  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-  EXPECT_EQ(u32(24), 22050u);
-  EXPECT_EQ(u32(40), 8u);
-  EXPECT_EQ(s16(44 + 2), 32767);
-  EXPECT_EQ(s16(44 + 4), -32767);
-  EXPECT_EQ(s16(44 + 6), 32767);  // out-of-range samples are clamped, not wrapped
-}
-
 TEST(ClipLibraryTest, KnowsALengthWithoutRenderingAndNothingOfAnUnknownName) {
   const ClipLibrary clips = test::TestClips();
   EXPECT_THAT(clips.Names(), ::testing::ElementsAre("Button", "Coin", "GameComplete", "GameOver", "Music"));
