@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace jp {
@@ -88,13 +89,17 @@ class Routine {
 };
 
 // --- waits ---
+// The waits have constructors of their own: `WaitSeconds(delay)` must not rely on
+// parenthesised aggregate initialisation, which not every compiler we build with has.
 struct WaitSeconds {  // game time: stands still while the time scale is 0
+  explicit WaitSeconds(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(RoutineHandle h) const;
   void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {  // real time: goes on while the game is paused
+  explicit WaitRealSeconds(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(RoutineHandle h) const;
@@ -106,6 +111,7 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 struct WaitUntil {  // checked once a frame from the next frame on
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(RoutineHandle h);
