@@ -671,8 +671,10 @@ bool Autoplay::AimAndTap(World& world, const Object& object, const glm::vec3& fr
   const glm::vec2 size = screen ? glm::vec2(screen->width, screen->height) : glm::vec2(1280, 720);
   const bool onScreen = p && p->z > 0 && p->x > 0 && p->y > 0 && p->x < size.x && p->y < size.y;
   const UiSystem* ui = world.GetService<UiSystem>();
-  // A press on a UI element (the camera's drag area covers most of the screen) is no tap on the world.
-  const bool covered = onScreen && ui && ui->ElementAt(glm::vec2(*p)).element;
+  // A press on a UI element is no tap on the world, except on the camera's drag area (which
+  // covers most of the screen): a press there that lifts without dragging goes through.
+  const Object* element = onScreen && ui ? ui->ElementAt(glm::vec2(*p)).element : nullptr;
+  const bool covered = element && !element->GetComponent<CameraDragArea>();
   if (!onScreen || covered) {
     // Look past the object, so that it shows in the open left part of the screen.
     TurnCamera(world, bearing + (covered ? kTapAside : 0), emit, kCameraStop, kCameraStop / 2);

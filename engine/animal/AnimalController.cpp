@@ -268,10 +268,14 @@ glm::vec3 AnimalController::SlideHorizontal(const MotionWorld& world, glm::vec3 
       position += delta;
       break;
     }
-    const float travel = std::clamp(hit.distance - kSkin, 0.0f, len);
-    position += dir * travel;
     glm::vec3 n{hit.normal.x, 0, hit.normal.z};
     const float nl = glm::length(n);
+    // Stop the skin short of the surface measured across it, not along the move: a
+    // grazing move that kept the skin along its own direction would end touching the
+    // wall.
+    const float across = nl < 1e-3f ? 1.0f : std::max(-glm::dot(dir, n / nl), 1e-3f);
+    const float travel = std::clamp(hit.distance - kSkin / across, 0.0f, len);
+    position += dir * travel;
     if (nl < 1e-3f) break;
     n /= nl;
     // Keep the part of the rest of the move that runs along the wall.

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
@@ -810,6 +811,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
       : ClosestRayResultCallback(from, to), filter(f) {
     m_collisionFilterGroup = physics_detail::kQueryGroup;
+    // Bullet's default ray test against convex shapes misses the surface by up to a
+    // centimetre; feet set on the ground by a ray would bob by that much from frame to frame.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), filter);
@@ -826,12 +830,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), filter);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    // Bullet reports shapes overlapping at the start at fraction 0; a character standing
-    // on the ground must still be able to sweep along it.
-    if (result.m_hitFraction <= kStartFraction) return m_closestHitFraction;
+    // Bullet reports shapes touching or overlapping at the start at fraction 0. A character
+    // standing on the ground must still be able to sweep along it, and one that starts
+    // inside a collider must be able to leave it; but a sweep that goes further into such
+    // a collider stops at once, or an animal pressed against a wall walks through it.
+    if (result.m_hitFraction <= kStartFraction) {
+      const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                        result.m_hitNormalLocal;
+      const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+      const btScalar scale = motion.length() * normal.length();
+      if (!(normal.dot(motion) < -kIntoSurface * scale)) return m_closestHitFraction;
+      result.m_hitFraction = 0;
+    }
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
   static constexpr btScalar kStartFraction = 1e-6f;
+  // Cosine between the motion and the surface below which a start contact is a graze.
+  static constexpr btScalar kIntoSurface = 1e-4f;
   const QueryFilter& filter;
 };
 

@@ -102,9 +102,10 @@ class Physics : public System {
   // First hit along the ray within maxDistance metres.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {});
   // A sphere of `radius` swept from `origin` along `direction`; the first collider it touches.
-  // Colliders the sphere already touches or overlaps at the start are not reported (a
-  // character standing on the ground can sweep along it); start a sweep a skin width
-  // back from a surface it should find, and use OverlapSphere for overlaps.
+  // A collider the sphere already touches or overlaps at the start is reported (at
+  // distance 0) only when the sweep goes further into it: a character standing on the
+  // ground can sweep along it, one inside a collider can leave it, and one pressed
+  // against a wall cannot pass it. Use OverlapSphere for overlaps.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   RaycastHit& hit, const QueryFilter& filter = {});
   // A capsule whose two sphere centres are point1 and point2, swept along `direction`.

@@ -131,6 +131,108 @@ TEST_F(AnimalControllerTest, WallsBlockAndTheAnimalSlidesAlongThem) {
   EXPECT_NEAR(straight.GetObject().Position().y, 0, 0.01f);
 }
 
+// An animal pressed into a wall or a rock while it moves along it: at every angle, and
+// from a start already touching the surface, it slides and never gets into the collider.
+enum class Obstacle { Wall, Rock };
+
+struct PressCase {
+  const char* name;
+  Obstacle obstacle;
+  float yaw;       // degrees, of the obstacle
+  float approach;  // degrees between the move and the surface (90: straight into it)
+  float gap;       // metres between the capsule and the surface at the start
+  bool run;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class PressIntoObstacleTest : public AnimalControllerTest, public ::testing::WithParamInterface<PressCase> {};
+
+constexpr float kWallHalfDepth = 0.25f, kWallHalfLength = 20;
+constexpr float kRockRadius = 0.9f, kRockScale = 1.3f, kRockCentreY = 0.18f;
+
+TEST_P(PressIntoObstacleTest, SlidesAlongAndNeverGetsInside) {
+  const PressCase c = GetParam();
+  w.Ground();
+  const glm::quat rot = glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0));
+  const glm::vec3 centre{3, 0, -2};
+  float surface = 0;  // how far the animal's axis must stay from the wall's midplane or the rock's centre
+  glm::vec3 startLocal{0};
+  if (c.obstacle == Obstacle::Wall) {
+    w.Box("Wall", centre + glm::vec3(0, 1.5f, 0), {2 * kWallHalfLength, 3, 2 * kWallHalfDepth}, {0, c.yaw, 0});
+    surface = kWallHalfDepth + 0.4f;
+    startLocal = {-12, 0, -(surface + c.gap)};
+  } else {
+    auto rock = std::make_unique<Object>("Rock");
+    rock->SetLocalPosition(centre);
+    rock->SetLocalEulerAngles({0, c.yaw, 0});
+    rock->SetLocalScale(glm::vec3(kRockScale));
+    auto& sphere = rock->AddComponent<SphereCollider>();
+    sphere.radius = kRockRadius;
+    sphere.center = {0, kRockCentreY, 0};
+    w.t.world.Attach(std::move(rock));
+    surface = kRockRadius * kRockScale + 0.4f;
+    // Level with the middle of the capsule that sweeps above the step offset.
+    const float dy = 0.7f - kRockCentreY * kRockScale;
+    startLocal = {0, 0, -std::sqrt(std::pow(surface + c.gap, 2.0f) - dy * dy)};
+  }
+  AnimalController& lion = w.Animal(centre + rot * startLocal, [&](AnimalController& a) { a.run = c.run; });
+  // Along the wall (local +X) and into it (local +Z) by the approach angle; round the
+  // rock, its tangent turned towards the centre by the same angle.
+  const float a = glm::radians(c.approach);
+  glm::vec3 moveLocal{std::cos(a), 0, std::sin(a)};
+  if (c.obstacle == Obstacle::Rock) {
+    const glm::vec3 in = -glm::normalize(glm::vec3(startLocal.x, 0, startLocal.z));
+    const glm::vec3 along{-in.z, 0, in.x};
+    moveLocal = along * std::cos(a) + in * std::sin(a);
+  }
+  const glm::vec3 move = rot * moveLocal;
+  lion.SetMove({move.x, move.z});
+
+  auto toLocal = [&](const glm::vec3& p) { return glm::inverse(rot) * (p - centre); };
+  for (int frame = 0; frame < 180; ++frame) {
+    w.t.Step();
+    const glm::vec3 local = toLocal(lion.GetObject().Position());
+    if (c.obstacle == Obstacle::Wall) {
+      if (std::abs(local.x) < kWallHalfLength - 0.4f) {
+        ASSERT_LT(local.z, -surface + 1e-3f) << "frame " << frame << " at " << local.x << "," << local.z;
+      }
+    } else {
+      // The capsule swept above the step offset is a point at 0.7 m for this animal.
+      const glm::vec3 axis{local.x, local.y + 0.7f - kRockCentreY * kRockScale, local.z};
+      ASSERT_GT(glm::length(axis), surface - 1e-3f) << "frame " << frame << " at " << local.x << "," << local.z;
+    }
+  }
+  const glm::vec3 end = toLocal(lion.GetObject().Position());
+  EXPECT_NEAR(end.y, 0, 0.01f);
+  const float speed = c.run ? lion.runSpeed : lion.walkSpeed;
+  if (c.obstacle == Obstacle::Wall && c.approach < 89) {
+    // It kept going along the wall, at no less than half the speed of its move along it.
+    EXPECT_GT(end.x - startLocal.x, 0.5f * std::cos(a) * speed * 3);
+    EXPECT_LT(end.z, -surface + 0.05f);  // pressed against it, not bounced off
+  }
+  if (c.obstacle == Obstacle::Rock && c.approach < 60) {
+    EXPECT_GT(glm::length(end - startLocal), surface);  // round the rock, not stuck on it
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, PressIntoObstacleTest,
+    ::testing::Values(PressCase{"WallHeadOn", Obstacle::Wall, 0, 90, 2, true},
+                      PressCase{"Wall45", Obstacle::Wall, 0, 45, 2, true},
+                      PressCase{"Wall15Turned37", Obstacle::Wall, 37, 15, 2, true},
+                      PressCase{"Wall4Turned135", Obstacle::Wall, 135, 4, 1, true},
+                      PressCase{"Wall1Turned200", Obstacle::Wall, 200, 1, 0.2f, true},
+                      PressCase{"Wall0p3Walking", Obstacle::Wall, 63, 0.3f, 0.05f, false},
+                      PressCase{"TouchingWallHeadOn", Obstacle::Wall, 0, 90, 0.0005f, true},
+                      PressCase{"TouchingWall30", Obstacle::Wall, 290, 30, 0.0005f, false},
+                      PressCase{"TouchingWall2", Obstacle::Wall, 10, 2, 0.0005f, true},
+                      PressCase{"RockHeadOn", Obstacle::Rock, 0, 90, 1, true},
+                      PressCase{"Rock20", Obstacle::Rock, 50, 20, 0.3f, true},
+                      PressCase{"Rock5Walking", Obstacle::Rock, 0, 5, 0.02f, false},
+                      PressCase{"TouchingRock10", Obstacle::Rock, 120, 10, 0.0005f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnimalControllerTest, AttackColliderIsOnOnlyWhileTheAttackLasts) {
   w.Ground();
   AnimalController& lion = w.Animal({0, 0, 0}, [](AnimalController& c) { c.attackDuration = 0.4f; });

@@ -97,10 +97,29 @@ TEST_F(QueryTest, SphereAndCapsuleSweepsStopWhereTheShapeTouches) {
   EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
 }
 
-TEST_F(QueryTest, SweepFromInsideAColliderIgnoresIt) {
-  RaycastHit hit;
-  ASSERT_TRUE(w.physics.SphereCast({0, 0, 5}, 0.3f, {0, 0, 1}, 100, hit));
-  EXPECT_EQ(hit.object->name, "Far");
+TEST_F(QueryTest, SweepStartingAgainstAColliderStopsOnlyWhenGoingIntoIt) {
+  // The near wall spans z 4.5..5.5 and x -1..1; a sphere of 0.3 touches its front at z 4.2.
+  struct Case {
+    const char* name;
+    glm::vec3 origin, direction;
+    const char* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"LeavingFromInside", {0, 0, 5.2f}, {0, 0, 1}, "Far", 4.0f},
+      {"IntoItFromTouching", {0, 0, 4.2f}, {0, 0, 1}, "Near", 0},
+      {"IntoItAtAGrazingAngle", {0, 0, 4.2f}, {1, 0, 0.02f}, "Near", 0},
+      {"AlongItsFace", {-0.5f, 0, 4.2f}, {1, 0, 0}, "", 0},
+      {"AwayFromIt", {0, 0, 4.2f}, {0, 0, -1}, "", 0},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool found = w.physics.SphereCast(c.origin, 0.3f, c.direction, 10, hit);
+    EXPECT_EQ(found ? hit.object->name : std::string(), c.expected) << c.name;
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.name;
+    }
+  }
 }
 
 TEST_F(QueryTest, OverlapSphereListsTouchedCollidersWithFilters) {
