@@ -2,7 +2,8 @@
 // simulation time of a frame (median, p99, max) and its heap allocations, for
 // each level and for the screens between them. The frame budget is 0.33 ms of
 // simulation on one core, and a steady frame allocates nothing: "steady" leaves
-// out the first second of each stay in a level (its load and first runs).
+// out the first second of each stay in a level (its load and first runs) and
+// the frame that loads a scene or a level.
 //
 //   ./build/bench/autoplay/bench_autoplay [--seed N] [--sites]
 //
@@ -38,6 +39,12 @@ struct Samples {
 // The level being played, or -1 for the start-up, the menu and the loading screen.
 int CurrentKey() { return jp::GameManager::Instance ? jp::PlayerPrefsManager::CurrentLevel : -1; }
 
+// Changes when a scene or a level is loaded (a Restart too).
+std::pair<const void*, const void*> CurrentStay(const jp::World& world) {
+  const jp::Object* level = jp::GameManager::Instance ? jp::GameManager::Instance->CurrentInstantiatedLevel.Get() : nullptr;
+  return {world.ActiveScene(), level};
+}
+
 // Times each frame's simulation; the bot and the input sources run outside it.
 class Probe : public jp::FrameProbe {
  public:
@@ -47,14 +54,20 @@ class Probe : public jp::FrameProbe {
     framesInKey_ = key == lastKey_ ? framesInKey_ + 1 : 0;
     lastKey_ = key;
     steady_ = key >= 0 && framesInKey_ >= kSettleFrames;
-    if (sites_ && steady_) jp::bench::AllocationSites::Record(true);
+    if (sites_ && steady_) jp::bench::AllocationSites::StartFrame();
     allocsBefore_ = jp::bench::Allocations();
     start_ = std::chrono::steady_clock::now();
   }
-  void AfterSimulation(const jp::World&) override {
+  void AfterSimulation(const jp::World& world) override {
     const auto end = std::chrono::steady_clock::now();
     const long long allocs = jp::bench::Allocations() - allocsBefore_;
-    jp::bench::AllocationSites::Record(false);
+    const auto stay = CurrentStay(world);
+    if (stay != lastStay_) {  // this frame loaded something: the stay starts again
+      lastStay_ = stay;
+      framesInKey_ = 0;
+      steady_ = false;
+    }
+    if (sites_) jp::bench::AllocationSites::EndFrame(steady_);
     Samples& s = samples[lastKey_];
     s.micros.push_back(std::chrono::duration<double, std::micro>(end - start_).count());
     s.allocs.push_back(allocs);
@@ -69,6 +82,7 @@ class Probe : public jp::FrameProbe {
   bool sites_ = false;
   int lastKey_ = -2;
   int framesInKey_ = 0;
+  std::pair<const void*, const void*> lastStay_{nullptr, nullptr};
   bool steady_ = false;
   long long allocsBefore_ = 0;
   std::chrono::steady_clock::time_point start_;

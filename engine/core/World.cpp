@@ -168,6 +168,25 @@ Object* World::Spawn(const TemplateRef& tmpl, const glm::vec3& position, const g
   return made;
 }
 
+void World::Prewarm(const TemplateRef& tmpl, int copies) {
+  if (!tmpl) return;
+  std::erase_if(pool_, [](const Pooled& p) { return !p.object; });
+  int have = 0;
+  for (const Pooled& p : pool_)
+    if (p.tmpl.get() == tmpl.get() && p.object->scene_ == activeScene_ && !p.object->destroyRequested_) ++have;
+  for (; have < copies; ++have) {
+    std::string error;
+    std::unique_ptr<Object> built = tmpl->Build(*this, error);
+    if (!built) {
+      log.Warning("cannot instantiate template " + tmpl->Name() + ": " + error);
+      return;
+    }
+    built->activeSelf_ = false;
+    Object& copy = Attach(std::move(built), nullptr);
+    pool_.push_back({tmpl, Ref<Object>(&copy), true});
+  }
+}
+
 bool World::Despawn(Object& object) {
   for (Pooled& p : pool_) {
     if (p.object.Get() != &object) continue;

@@ -82,6 +82,10 @@ class World {
   // sparkle) cost no build and no allocation once the pool holds enough copies.
   // The copies are roots of the active scene and go with it.
   Object* Spawn(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation);
+  // Makes switched-off copies of `tmpl` until the active scene's pool holds `copies`
+  // of it (given back or in use), so that the first Spawns in play build nothing
+  // either. A copy is created (its components' creation callbacks) when first spawned.
+  void Prewarm(const TemplateRef& tmpl, int copies);
   // Switches a copy made by Spawn off and keeps it for the next Spawn of its
   // template. False (and nothing done) for an object Spawn did not make.
   bool Despawn(Object& object);

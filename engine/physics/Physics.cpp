@@ -148,6 +148,7 @@ struct Physics::Impl {
   std::vector<Pair> triggerNow, triggerPrev;  // overlapping pairs with a trigger, sorted
   std::vector<Pair> contactNow, contactPrev;  // touching solid pairs, sorted
   std::vector<Event> events;                  // this step's, delivered after it
+  std::vector<Event> spareLeaves;             // DropPairs' list, kept for its capacity
   std::vector<Event> leftNow;                 // scratch for a collider leaving at once
   btManifoldArray manifolds;
   bool delivering = false;
@@ -567,7 +568,9 @@ struct Physics::Impl {
 
   // Takes a body out of the pair lists; with `tell`, entered trigger pairs are left at once.
   void DropPairs(Body& body, bool tell) {
-    std::vector<Event> left;  // rare (a collider switching off inside triggers); may allocate
+    // Taken, not shared: a leave heard below may switch off another collider and come back here.
+    std::vector<Event> left = std::move(spareLeaves);
+    left.clear();
     for (const Pair& p : triggerPrev)
       if ((p.a == &body || p.b == &body) && p.entered && tell)
         left.push_back({EventKind::Left, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.lo, p.hi});
@@ -584,6 +587,7 @@ struct Physics::Impl {
       Notify(EventKind::Left, e.a, e.b);
       Notify(EventKind::Left, e.b, e.a);
     }
+    spareLeaves = std::move(left);
   }
 
   void Unregister(Collider& c, bool tell) {

@@ -29,6 +29,8 @@ class LineRenderer : public Renderable {
   int PositionCount() const { return static_cast<int>(positions_.size()); }
   // Grows or shrinks the point list; new points are at the origin. Keeps capacity.
   void SetPositionCount(int count);
+  // Room for `count` points, so that a line redrawn every frame never grows in play.
+  void ReservePositions(int count) { positions_.reserve(count > 0 ? static_cast<std::size_t>(count) : 0); }
   void SetPosition(int index, const glm::vec3& world);  // out of range: ignored
   glm::vec3 GetPosition(int index) const;               // out of range: origin
   void SetPositions(const std::vector<glm::vec3>& points);

@@ -14,6 +14,10 @@ void PathDrawScript::OnSwitchOn() {
   const Object* child = GetObject().Child(0);
   lineRenderer = child ? child->GetComponent<LineRenderer>() : nullptr;
   if (!lineRenderer) MissingReference(*this, "lineRenderer");
+  // Room for a long path before play: redrawing it every frame then allocates nothing.
+  constexpr int kCornersReserved = 128;
+  corners_.reserve(kCornersReserved);
+  if (LineRenderer* line = lineRenderer.Get()) line->ReservePositions(kCornersReserved);
 }
 
 Ref<Object> PathDrawScript::StartMarkerOfActivePlayer() {

@@ -42,7 +42,7 @@ class PathDrawScript : public GuidePath {
   static Ref<Object> StartMarkerOfActivePlayer();
 
   Ref<LineRenderer> lineRenderer;
-  std::vector<glm::vec3> corners_;  // reused every frame: the query allocates only while it grows
+  std::vector<glm::vec3> corners_;  // reused every frame, reserved when switched on
   RoutineId loop_ = 0;
 };
 

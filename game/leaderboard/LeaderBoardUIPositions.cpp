@@ -27,6 +27,13 @@ void LeaderBoardUIPositions::Initialize() {
   rowTweens_.resize(PlayersUIPosition.size());
   growTweens_.resize(PlayersUIPosition.size());
   slots_.resize(PlayersUIPosition.size(), -1);  // rows whose parent was given twice: no slot of their own
+  // The glide's working lists, sized once: a rank change in play allocates nothing.
+  const std::size_t rows = PlayersUIPosition.size();
+  to_.reserve(rows);
+  shown_.reserve(rows);
+  chain_.reserve(rows);
+  from_.reserve(rows);
+  keep_.reserve(rows);
 }
 
 Object* LeaderBoardUIPositions::Row(int id) const {

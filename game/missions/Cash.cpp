@@ -12,6 +12,13 @@
 
 namespace jp {
 
+namespace {
+// Coins along a path are taken one after another, each sparkle living about a second.
+constexpr int kSparklesAtOnce = 3;
+}  // namespace
+
+void Cash::OnFirstRun() { GetWorld().Prewarm(ExplosionEffect, kSparklesAtOnce); }
+
 void Cash::collectStar() {
   Object& cash = GetObject();
   // A scene event may call again after collection (a second trigger entry in the

@@ -10,6 +10,8 @@ class Cash : public Component {
  public:
   TemplateRef ExplosionEffect;  // spawned on collection, 1 unit up, from a pool; it goes back when done
 
+  void OnFirstRun() override;
+
   // Pays one unit and switches the cash off. Cash already switched off pays nothing.
   void collectStar();
 };

@@ -12,13 +12,15 @@
 namespace jp {
 
 namespace {
-constexpr float kParticleSeconds = 3;
 constexpr float kHalfPromptDelay = 3;
 constexpr float kPromptStay = 4;
 constexpr float kPathDelay = 0.2f;
 constexpr int kClosingCutScene = 1;
 constexpr float kClosingCutSceneDelay = 2;
 }  // namespace
+
+// Its effect comes from a pool (and goes back when done), made before play.
+void Collectable::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, 1); }
 
 void Collectable::OnTriggerEntered(Object& other) {
   if (taken_ || other.tag != "Animal") return;
@@ -28,8 +30,7 @@ void Collectable::OnTriggerEntered(Object& other) {
   if (GameManager* gm = GameManager::Instance.Get()) gm->PlayVibration();
   if (TriggerParticle) {
     const glm::vec3 at = TriggerParticleInstantiatePos ? TriggerParticleInstantiatePos->Position() : GetObject().Position();
-    if (Object* effect = world.Instantiate(*TriggerParticle, at, glm::quat(1, 0, 0, 0)))
-      world.Destroy(effect, kParticleSeconds);
+    world.Spawn(TriggerParticle, at, glm::quat(1, 0, 0, 0));
   }
   CollectableController* controller = collectableController.Get();
   if (!controller) return;

@@ -45,6 +45,7 @@ class Collectable : public Component {
   Ref<Object> TriggerParticleInstantiatePos;
   std::string PromptMessage = "Excellent Pickup";
 
+  void OnFirstRun() override;
   void OnTriggerEntered(Object& other) override;
 
   bool Taken() const { return taken_; }

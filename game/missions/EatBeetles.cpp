@@ -16,9 +16,10 @@ namespace jp {
 
 namespace {
 constexpr float kBeetleLinger = 0.2f;
-constexpr float kParticleLifetime = 2;
-
 }  // namespace
+
+// Its burst comes from a pool (and goes back when done), made before play.
+void EatBeetles::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, 1); }
 
 void EatBeetles::OnTriggerEntered(Object& other) {
   if (other.tag == "Attack" && !hit_) {
@@ -30,9 +31,7 @@ void EatBeetles::OnTriggerEntered(Object& other) {
     CollectCoins();
     World& world = GetWorld();
     world.Destroy(&beetle, kBeetleLinger);
-    if (TriggerParticle)
-      if (Object* burst = world.Instantiate(*TriggerParticle, beetle.Position(), glm::quat(1, 0, 0, 0)))
-        world.Destroy(burst, kParticleLifetime);
+    world.Spawn(TriggerParticle, beetle.Position(), glm::quat(1, 0, 0, 0));
   }
   if (other.tag == "Animal") {
     if (UiManager* ui = GameManager::CurrentScreens()) {

@@ -16,6 +16,7 @@ class EatBeetles : public Component {
   Ref<EnvironmentCoin> Instance;  // the coin that flies when hit; empty on a beetle given its component at run time
   TemplateRef TriggerParticle;    // spawned where the beetle was hit
 
+  void OnFirstRun() override;
   void OnTriggerEntered(Object& other) override;
   void OnTriggerLeft(Object& other) override;
   // The beetle's cash: 1, stored and shown.

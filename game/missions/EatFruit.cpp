@@ -17,13 +17,16 @@ namespace jp {
 namespace {
 constexpr int kCutSceneFruit = 5;
 constexpr float kFruitLinger = 1;
-constexpr float kParticleLifetime = 3;
 
 }  // namespace
 
 void EatFruit::OnContact(Object& other) {
   if (other.tag == "Animal") Eat();
 }
+
+// Its splash comes from a pool (and goes back when done), made before play; two
+// fruits may be eaten in quick succession.
+void EatFruit::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, 2); }
 
 void EatFruit::Eat() {
   if (eaten_) return;
@@ -40,9 +43,7 @@ void EatFruit::Eat() {
   if (hunt->FruitCounter >= kCutSceneFruit) StartRoutine(hunt->ShowCutScene());
   World& world = GetWorld();
   world.Destroy(&fruit, kFruitLinger);
-  if (TriggerParticle)
-    if (Object* splash = world.Instantiate(*TriggerParticle, fruit.Position(), glm::quat(1, 0, 0, 0)))
-      world.Destroy(splash, kParticleLifetime);
+  world.Spawn(TriggerParticle, fruit.Position(), glm::quat(1, 0, 0, 0));
 }
 
 void EatFruit::OnTriggerEntered(Object& other) {

@@ -13,6 +13,7 @@ class EatFruit : public Component {
  public:
   TemplateRef TriggerParticle;  // spawned where the fruit was eaten; empty on a fruit given its component at run time
 
+  void OnFirstRun() override;
   void OnContact(Object& other) override;
   void OnTriggerEntered(Object& other) override;
   void OnTriggerLeft(Object& other) override;

@@ -398,7 +398,7 @@ void GameManager::PathOn() {
   StartRoutine(FindTargetPath(0.1f));
 }
 
-void GameManager::ButtonsClicked(std::string argu) {
+void GameManager::ButtonsClicked(const std::string& argu) {
   ClickFeedback(GetWorld());
   PerformCommand(argu);
 }

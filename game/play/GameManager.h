@@ -91,7 +91,7 @@ class GameManager : public Component {
   void ShowHurt();
 
   // --- commands and rewards ---
-  void ButtonsClicked(std::string argu);
+  void ButtonsClicked(const std::string& argu);
   // The command table without the click feedback: for a dispatcher that has
   // already given it and hands a command on (the tutorial's controls).
   void PerformCommand(const std::string& argu);

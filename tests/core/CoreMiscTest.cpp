@@ -198,6 +198,30 @@ TEST(SpawnTest, ACopyGivenBackIsReusedPerTemplateAndADestroyedOneIsDropped) {
   EXPECT_EQ(spark->builds, 3);
 }
 
+// Copies made before play are handed out by Spawn without a build, created (their
+// components' creation callbacks) only then; prewarming again makes no more.
+TEST(SpawnTest, PrewarmedCopiesAreCreatedWhenFirstSpawned) {
+  TestWorld t;
+  auto spark = std::make_shared<NamedTemplate>("Spark");
+  t.world.Prewarm(spark, 2);
+  t.world.Prewarm(spark, 2);
+  t.world.Prewarm(nullptr, 2);
+  EXPECT_EQ(spark->builds, 2);
+  Object* dormant = t.world.FindObject("Spark");
+  ASSERT_NE(dormant, nullptr);
+  EXPECT_FALSE(dormant->ActiveSelf());
+  EXPECT_FALSE(dormant->GetComponent<Target>()->IsCreated()) << "not created before it is spawned";
+  Object* a = t.world.Spawn(spark, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  Object* b = t.world.Spawn(spark, {2, 0, 0}, glm::quat(1, 0, 0, 0));
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a->ActiveInHierarchy() && b->ActiveInHierarchy());
+  EXPECT_TRUE(a->GetComponent<Target>()->IsCreated());
+  EXPECT_EQ(spark->builds, 2);
+  t.world.Spawn(spark, {3, 0, 0}, glm::quat(1, 0, 0, 0));  // more at once than prewarmed: one more build
+  EXPECT_EQ(spark->builds, 3);
+}
+
 TEST(FindTest, FirstLiveInstanceInHierarchyOrderSkipsSwitchedOff) {
   TestWorld t;
   Object& off = t.world.CreateObject("Off");

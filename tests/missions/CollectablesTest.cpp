@@ -166,11 +166,13 @@ TEST(Collectables, APickupWithoutAControllerOnlyPlaysItsEffect) {
   ASSERT_TRUE(lone.TriggerParticle);
   s.Touch(p);
   g.Step(2);
-  EXPECT_TRUE(g.Find("PickupSparkle")) << "the effect, at the pickup";
+  const Object* effect = g.Find("PickupSparkle");
+  EXPECT_TRUE(effect && effect->ActiveInHierarchy()) << "the effect, at the pickup";
   EXPECT_TRUE(g.Find("Lone")) << "the pickup stays";
   EXPECT_NE(g.TextAt(kToastLabel), "Excellent Pickup");
   g.StepSeconds(3.1f);
-  EXPECT_FALSE(g.Find("PickupSparkle")) << "gone 3 s later";
+  const Object* sparkle = g.Find("PickupSparkle");
+  EXPECT_TRUE(!sparkle || !sparkle->ActiveInHierarchy()) << "gone 3 s later: back in its pool, switched off";
 }
 
 }  // namespace
