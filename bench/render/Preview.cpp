@@ -139,18 +139,18 @@ int main(int argc, char** argv) {
     for (const std::string& name : textures.Names()) {
       jp::Object& cell = world.CreateObject(name, &canvas);
       auto& rect = cell.AddComponent<jp::RectTransform>();
-      rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
-      rect.anchoredPosition = {20.0f + static_cast<float>(i % 9) * 140, -20.0f - static_cast<float>(i / 9) * 170};
-      rect.sizeDelta = {120, 120};
+      rect.SetAnchors({0, 1}, {0, 1});
+      rect.SetPivot({0, 1});
+      rect.SetAnchoredPosition({20.0f + static_cast<float>(i % 9) * 140, -20.0f - static_cast<float>(i / 9) * 170});
+      rect.SetSizeDelta({120, 120});
       auto& img = cell.AddComponent<jp::Image>();
       img.sprite = name;
       img.color = name.rfind("icon_", 0) == 0 ? glm::vec4(0.25f, 0.16f, 0.08f, 1) : glm::vec4(1);
       jp::Object& label = world.CreateObject("Label", &cell);
       auto& lr = label.AddComponent<jp::RectTransform>();
-      lr.anchorMin = {0, 0};
-      lr.anchorMax = {1, 0};
-      lr.pivot = {0.5f, 1};
-      lr.sizeDelta = {20, 30};
+      lr.SetAnchors({0, 0}, {1, 0});
+      lr.SetPivot({0.5f, 1});
+      lr.SetSizeDelta({20, 30});
       auto& text = label.AddComponent<jp::Text>();
       text.text = name;
       text.fontSize = 16;

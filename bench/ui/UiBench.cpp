@@ -59,9 +59,9 @@ struct Hud {
   Object& Element(Object& parent, const char* name, glm::vec2 at, glm::vec2 size) {
     Object& o = world.CreateObject(name, &parent);
     auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetAnchoredPosition(at);
+    rt.SetSizeDelta(size);
     return o;
   }
   World world;

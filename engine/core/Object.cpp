@@ -142,14 +142,15 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1);
-    localScale_ = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
+    Assign(localScale_, worldScale / glm::max(parentScale, glm::vec3(1e-6f)));
   }
+  if (watcher_) watcher_->ParentChanged();
   const bool nowOn = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
   if (world_ && wasOn != nowOn) world_->OnObjectSwitched(*this, nowOn);
 }
 
 glm::vec3 Object::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Object::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Object::SetLocalEulerAngles(const glm::vec3& degrees) { Assign(localRotation_, EulerToQuat(degrees)); }
 
 glm::mat4 Object::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition_);
@@ -166,7 +167,7 @@ glm::vec3 Object::Position() const {
 }
 
 void Object::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1)) : world;
+  Assign(localPosition_, parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1)) : world);
 }
 
 glm::quat Object::Rotation() const {
@@ -174,7 +175,7 @@ glm::quat Object::Rotation() const {
 }
 
 void Object::SetRotation(const glm::quat& world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+  Assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world));
 }
 
 glm::vec3 Object::EulerAngles() const { return QuatToEuler(Rotation()); }

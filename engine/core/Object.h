@@ -25,6 +25,17 @@ class World;
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation);
 
+// Told when an object's local transform or its parent changes, so that what is
+// derived from them (a UI element's placement) is worked out again only then.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;  // position, rotation or scale took a new value
+  virtual void ParentChanged() = 0;     // moved under another parent (or to the roots)
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Object {
  public:
   explicit Object(std::string name = "Object");
@@ -66,13 +77,13 @@ class Object {
 
   // --- transform (local values relative to the parent) ---
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) { Assign(localPosition_, p); }
   glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) { Assign(localRotation_, glm::normalize(q)); }
   glm::vec3 LocalEulerAngles() const;  // degrees, in [0, 360)
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) { Assign(localScale_, s); }
 
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
@@ -87,6 +98,10 @@ class Object {
   glm::vec3 Right() const;    // world +X
   glm::vec3 Up() const;       // world +Y
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
+  // The one watcher told of changes to this transform and parent (null: none).
+  // Whoever sets it clears it before it goes.
+  void SetTransformWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  TransformWatcher* GetTransformWatcher() const { return watcher_; }
 
   // --- components ---
   // During a walk over the world's objects (World::ForEachObject) the new
@@ -145,6 +160,16 @@ class Object {
   friend class Component;
 
   void SetWorldRecursive(World* world, Scene* scene);
+  // Every write to the local transform goes through here, so the watcher hears of each real change.
+  template <class V>
+  void Assign(V& field, const V& value) {
+    if (watcher_ && field != value) {
+      field = value;
+      watcher_->TransformChanged();
+      return;
+    }
+    field = value;
+  }
 
   LifeToken life_;
   World* world_ = nullptr;   // null while detached (a template being built)
@@ -155,6 +180,7 @@ class Object {
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
+  TransformWatcher* watcher_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true only while attached to a world and on
   bool destroyRequested_ = false;

@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/ui/UiSystem.h"
+
 namespace jp {
+
+void Image::OnSwitchOn() { UiDrawListChanged(GetWorld()); }
+void Image::OnSwitchOff() { UiDrawListChanged(GetWorld()); }
 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 

@@ -39,6 +39,9 @@ class Image final : public Component, public FloatTarget {
   void SetSprite(const std::string& name) { sprite = name; }
   void SetRaycastTarget(bool on) { raycastTarget = on; }
 
+  void OnSwitchOn() override;   // joins the draw list
+  void OnSwitchOff() override;  // leaves it
+
   // FloatTarget: "fillAmount", "alpha", "color.r", "color.g", "color.b", "color.a".
   bool GetFloat(std::string_view property, float& out) const override;
   bool SetFloat(std::string_view property, float value) override;

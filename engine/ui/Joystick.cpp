@@ -39,7 +39,7 @@ void Joystick::PointerMove(glm::vec2 point) {
     // The knob is anchored at the ring's centre. Without a ring to move, a floating stick
     // moves the knob alone to where the finger went down.
     const glm::vec2 base = rect && !ring.Get() ? centre_ - CornerCentre(*rect) : glm::vec2(0);
-    k->anchoredPosition = (base + offset) / (scale > 0 ? scale : 1.0f);
+    k->SetAnchoredPosition((base + offset) / (scale > 0 ? scale : 1.0f));
   }
   if (Input* input = UiService<Input>(*this)) input->SetJoystickAxes(output_);
 }
@@ -50,12 +50,12 @@ void Joystick::PlaceRing() {
   RectTransform* r = ring.Get();
   if (!r) return;
   if (!ringMoved_) {
-    ringRest_ = r->anchoredPosition;
+    ringRest_ = r->AnchoredPosition();
     ringRestCentre_ = CornerCentre(*r);
     ringMoved_ = true;
   }
   const float scale = r->ScreenScale() > 0 ? r->ScreenScale() : 1.0f;
-  r->anchoredPosition = ringRest_ + (centre_ - ringRestCentre_) / scale;
+  r->SetAnchoredPosition(ringRest_ + (centre_ - ringRestCentre_) / scale);
 }
 
 void Joystick::PointerUp(glm::vec2, bool) { Recentre(); }
@@ -63,8 +63,8 @@ void Joystick::PointerUp(glm::vec2, bool) { Recentre(); }
 void Joystick::Recentre() {
   const bool moved = output_ != glm::vec2(0);
   output_ = glm::vec2(0);
-  if (RectTransform* k = knob.Get()) k->anchoredPosition = glm::vec2(0);
-  if (RectTransform* r = ring.Get(); r && ringMoved_) r->anchoredPosition = ringRest_;
+  if (RectTransform* k = knob.Get()) k->SetAnchoredPosition(glm::vec2(0));
+  if (RectTransform* r = ring.Get(); r && ringMoved_) r->SetAnchoredPosition(ringRest_);
   ringMoved_ = false;
   if (moved)
     if (Input* input = UiService<Input>(*this)) input->SetJoystickAxes(output_);

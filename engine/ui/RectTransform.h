@@ -1,32 +1,51 @@
 // A UI element's rectangle, placed inside its parent's rectangle by anchors,
 // pivot, position and size (in the canvas's reference units).
 //
-// The layout (UiSystem, LateWork) writes the object's local position from
-// anchoredPosition every frame it places the element: only when something it
-// is placed from changed (its fields, its transform, its parent, the window),
-// or it was not laid out in the previous pass. When something else moved the object since the
-// last layout (a tween, or game code placing a marker at a screen point), the
-// layout keeps that position and derives anchoredPosition from it instead; an
-// anchoredPosition written since the last layout wins over both.
+// The layout (UiSystem, LateWork) places an element only when something it is
+// placed from changed since its last placement: one of the fields below, its
+// object's transform or parent, its switching on, or the window. A change marks
+// the element, and every rect above it up to its canvas learns that something
+// below has changed, so the layout walks down to the changes and nowhere else;
+// an element placed anew places everything under it anew too.
+//
+// The layout writes the object's local position from anchoredPosition. When
+// something else moved the object since the last layout (a tween, or game code
+// placing a marker at a screen point), the layout keeps that position and
+// derives anchoredPosition from it instead; an anchoredPosition written since
+// the last layout wins over both.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace jp {
 
-class RectTransform final : public Component {
+class ComponentRegistry;
+
+class RectTransform final : public Component, public TransformWatcher {
  public:
-  glm::vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect; (0,0) is its bottom-left
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};      // fraction of this rect that anchoredPosition places
-  glm::vec2 anchoredPosition{0};    // pivot offset from the anchors' reference point, reference units
-  glm::vec2 sizeDelta{100, 100};    // size beyond the anchors' span, reference units (the size when anchors meet)
+  // --- what the element is placed from (reference units) ---
+  glm::vec2 AnchorMin() const { return anchorMin_; }  // fractions of the parent's rect; (0,0) is its bottom-left
+  glm::vec2 AnchorMax() const { return anchorMax_; }
+  glm::vec2 Pivot() const { return pivot_; }  // fraction of this rect that anchoredPosition places
+  // The pivot's offset from the anchors' reference point.
+  glm::vec2 AnchoredPosition() const { return anchoredPosition_; }
+  // Size beyond the anchors' span (the size when the anchors meet).
+  glm::vec2 SizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(glm::vec2 value) { Assign(anchorMin_, value); }
+  void SetAnchorMax(glm::vec2 value) { Assign(anchorMax_, value); }
+  void SetAnchors(glm::vec2 min, glm::vec2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+  }
+  void SetPivot(glm::vec2 value) { Assign(pivot_, value); }
+  void SetAnchoredPosition(glm::vec2 value) { Assign(anchoredPosition_, value); }
+  void SetSizeDelta(glm::vec2 value) { Assign(sizeDelta_, value); }
 
   // --- computed by the layout; valid after the first layout of the element ---
   // This rect in the object's own units, relative to the pivot.
@@ -39,26 +58,44 @@ class RectTransform final : public Component {
   // Window pixels per reference unit along x for this element (canvas scale times object scales).
   float ScreenScale() const { return screenScale_; }
   bool LaidOut() const { return laidOut_; }
+  // How many times the layout has placed this element (for tests and benchmarks
+  // of the layout's work).
+  std::uint64_t Placements() const { return placements_; }
 
   // Places the pivot at a window point now (the layout keeps it), e.g. a marker on a button.
   void SetScreenPosition(glm::vec2 windowPoint);
+  // Has the element and everything under it placed anew at the next layout:
+  // for a change the layout cannot see by itself (a label's new text).
+  void MarkDirty();
 
-  // What the last placement was made from (the layout's own bookkeeping): when
-  // none of it has changed, nor anything above, the placement still holds and
-  // the layout skips the sums.
-  struct PlacedFrom {
-    glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0};
-    glm::vec3 localPosition{0}, localScale{0};
-    glm::quat localRotation{0, 0, 0, 0};
-    const Object* parent = nullptr;
-    bool operator==(const PlacedFrom&) const = default;
-  };
+  void OnCreate() override;      // starts watching the object's transform
+  void OnSwitchOn() override;    // placed anew, and drawn again
+  void OnSwitchOff() override;   // drawn no more
+  void OnDestroyed() override;   // stops watching
+  // TransformWatcher
+  void TransformChanged() override;
+  void ParentChanged() override;
 
  private:
   friend class UiSystem;
-  PlacedFrom placedFrom_;
-  std::uint64_t placedPass_ = 0;  // the layout pass that last visited it; 0 never
-  glm::mat4 world_{1};            // the object's world matrix at its last placement
+  friend void RegisterUiTypes(ComponentRegistry& registry);
+  void Assign(glm::vec2& field, glm::vec2 value) {
+    if (field == value) return;
+    field = value;
+    MarkDirty();
+  }
+
+  glm::vec2 anchorMin_{0.5f, 0.5f};
+  glm::vec2 anchorMax_{0.5f, 0.5f};
+  glm::vec2 pivot_{0.5f, 0.5f};
+  glm::vec2 anchoredPosition_{0};
+  glm::vec2 sizeDelta_{100, 100};
+
+  bool dirty_ = true;        // this element must be placed anew
+  bool belowDirty_ = false;  // an element somewhere under this one must be
+  bool placing_ = false;     // the layout is writing the object's transform itself
+  std::uint64_t placements_ = 0;
+  glm::mat4 world_{1};  // the object's world matrix at its last placement
   Rect localRect_;
   std::array<glm::vec2, 4> corners_{};
   Rect screenRect_;

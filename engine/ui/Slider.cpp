@@ -41,11 +41,15 @@ void Slider::PlaceParts() {
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;
   if (RectTransform* fill = fillRect.Get()) {
-    fill->anchorMin[axis] = reversed ? 1 - t : 0;
-    fill->anchorMax[axis] = reversed ? 1 : t;
+    glm::vec2 min = fill->AnchorMin(), max = fill->AnchorMax();
+    min[axis] = reversed ? 1 - t : 0;
+    max[axis] = reversed ? 1 : t;
+    fill->SetAnchors(min, max);
   }
   if (RectTransform* handle = handleRect.Get()) {
-    handle->anchorMin[axis] = handle->anchorMax[axis] = reversed ? 1 - t : t;
+    glm::vec2 min = handle->AnchorMin(), max = handle->AnchorMax();
+    min[axis] = max[axis] = reversed ? 1 - t : t;
+    handle->SetAnchors(min, max);
   }
 }
 

@@ -1,7 +1,20 @@
 // Text labels: cached rich-text runs and tweenable properties.
 #include "engine/ui/Text.h"
 
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
 namespace jp {
+
+void Text::SetText(const std::string& value) {
+  if (text == value) return;
+  text = value;
+  if (RectTransform* rect = GetObject().GetComponent<RectTransform>()) rect->MarkDirty();
+}
+
+void Text::OnSwitchOn() { UiDrawListChanged(GetWorld()); }
+void Text::OnSwitchOff() { UiDrawListChanged(GetWorld()); }
 
 const std::vector<TextRun>& Text::Runs() const {
   // Comparing costs a pass over the text but never allocates.

@@ -34,7 +34,8 @@ class Text final : public Component, public FloatTarget {
   float outline = 0;
   glm::vec4 outlineColor{0.10f, 0.07f, 0.03f, 1};
 
-  void SetText(const std::string& value) { text = value; }
+  // A new text lays its element out anew (the same text changes nothing).
+  void SetText(const std::string& value);
   void SetColor(glm::vec4 c) { color = c; }
   void SetAlpha(float a) { color.a = a; }
 
@@ -50,6 +51,9 @@ class Text final : public Component, public FloatTarget {
   float RunSize(const TextRun& run) const { return run.size > 0 ? run.size : fontSize; }
   bool RunBold(const TextRun& run) const { return bold || run.bold; }
   bool RunItalic(const TextRun& run) const { return italic || run.italic; }
+
+  void OnSwitchOn() override;   // joins the draw list
+  void OnSwitchOff() override;  // leaves it
 
   // FloatTarget: "alpha", "color.r", "color.g", "color.b", "color.a", "fontSize".
   bool GetFloat(std::string_view property, float& out) const override;

@@ -29,11 +29,6 @@ T* Find(const Object& o) {
   return nullptr;
 }
 
-RectTransform::PlacedFrom PlacedFromOf(const Object& o, const RectTransform& rt) {
-  return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta,
-          o.LocalPosition(), o.LocalScale(), o.LocalRotation(), o.Parent()};
-}
-
 // A canvas under another canvas is laid out as part of that one.
 bool IsNested(const Canvas& canvas) {
   for (Object* p = canvas.GetObject().Parent(); p; p = p->Parent())
@@ -84,15 +79,21 @@ PointerTarget* TargetFor(Object& element) {
 
 }  // namespace
 
+void UiDrawListChanged(World& world) {
+  if (UiSystem* ui = world.GetService<UiSystem>()) ui->drawListDirty_ = true;
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
   if (canvas.registered_) return;
   canvas.registered_ = true;
   canvases_.push_back({Ref<Canvas>(&canvas), nextOrder_++});
+  drawListDirty_ = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   canvas.registered_ = false;
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas.Get() == &canvas; });
+  drawListDirty_ = true;
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
@@ -111,60 +112,91 @@ void UiSystem::SortCanvases() {
     return sa != sb ? sa < sb : a.order < b.order;
   };
   for (std::size_t i = 1; i < canvases_.size(); ++i)
-    for (std::size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) std::swap(canvases_[j], canvases_[j - 1]);
+    for (std::size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+      drawListDirty_ = true;
+    }
+  for (CanvasEntry& e : canvases_)
+    if (const Canvas* c = e.canvas.Get(); c && c->sortOrder != e.sortOrder) {
+      e.sortOrder = c->sortOrder;  // the draw items carry it
+      drawListDirty_ = true;
+    }
 }
 
 void UiSystem::UpdateLayout(World& world) {
   laidOutFrame_ = static_cast<std::uint64_t>(world.time.FrameCount());
-  ++pass_;
-  drawList_.clear();
-  std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; });
+  stats_ = {};
+  if (std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; }) > 0) drawListDirty_ = true;
   SortCanvases();
+  remaking_ = drawListDirty_;
+  drawListDirty_ = false;
+  if (remaking_) drawList_.clear();
+  stats_.drawListRemade = remaking_;
 
   const ScreenSize* screen = world.GetService<ScreenSize>();
   const glm::vec2 window = screen ? glm::vec2(screen->width, screen->height) : glm::vec2(1280, 720);
-  for (const CanvasEntry& entry : canvases_) {
+  for (CanvasEntry& entry : canvases_) {
     Canvas* canvas = entry.canvas.Get();
-    if (!canvas->IsLive() || IsNested(*canvas)) continue;
-    const glm::vec2 ref = glm::max(canvas->referenceResolution, glm::vec2(1));
-    float scale = 1;
-    switch (canvas->scaleMode) {
-      case CanvasScale::Fit: scale = std::min(window.x / ref.x, window.y / ref.y); break;
-      case CanvasScale::MatchHeight: scale = window.y / ref.y; break;
-      case CanvasScale::MatchWidth: scale = window.x / ref.x; break;
-      case CanvasScale::PixelSize: scale = 1; break;
-    }
-    if (!(scale > 0)) scale = 1;
-    canvas->scaleFactor_ = scale;
+    if (canvas->IsLive() && !IsNested(*canvas)) LayOutCanvas(entry, window);
+  }
+  remaking_ = false;
+}
 
-    // The canvas covers the window: its object sits at the window's origin and
-    // scales reference units to pixels.
-    Object& root = canvas->GetObject();
+void UiSystem::LayOutCanvas(CanvasEntry& entry, glm::vec2 window) {
+  Canvas& canvas = *entry.canvas.Get();
+  const glm::vec2 ref = glm::max(canvas.referenceResolution, glm::vec2(1));
+  float scale = 1;
+  switch (canvas.scaleMode) {
+    case CanvasScale::Fit: scale = std::min(window.x / ref.x, window.y / ref.y); break;
+    case CanvasScale::MatchHeight: scale = window.y / ref.y; break;
+    case CanvasScale::MatchWidth: scale = window.x / ref.x; break;
+    case CanvasScale::PixelSize: scale = 1; break;
+  }
+  if (!(scale > 0)) scale = 1;
+  canvas.scaleFactor_ = scale;
+
+  Object& root = canvas.GetObject();
+  RectTransform* rt = Find<RectTransform>(root);
+  // A new window size or scale places everything anew; so does a canvas just
+  // switched on, or one without a rect of its own to keep its placement in.
+  const bool moved = !rt || rt->dirty_ || !entry.laidOut || entry.window != window || entry.scale != scale;
+  entry.laidOut = true;
+  entry.window = window;
+  entry.scale = scale;
+  if (!moved && !remaking_ && !rt->belowDirty_) return;
+
+  // The canvas covers the window: its object sits at the window's origin and
+  // scales reference units to pixels.
+  const Rect rect{{0, 0}, window / scale};
+  if (moved) {
+    if (rt) rt->placing_ = true;
     root.SetPosition({0, 0, 0});
     root.SetRotation(glm::quat(1, 0, 0, 0));
     root.SetLocalScale({scale, scale, 1});
-    const glm::mat4 world_ = root.WorldMatrix();
-    const Rect rect{{0, 0}, window / scale};
-    bool moved = true;  // the window or the scale changed: everything is placed anew
-    if (RectTransform* rt = Find<RectTransform>(root)) {
-      moved = rt->placedPass_ + 1 != pass_ || rt->sizeDelta != rect.max || rt->screenScale_ != scale;
-      rt->placedPass_ = pass_;
+    if (rt) rt->placing_ = false;
+    ++stats_.placed;
+  }
+  const glm::mat4 world = rt && !moved ? rt->world_ : root.WorldMatrix();
+  if (rt) {
+    if (moved) {
       // The canvas's own rect is the window; its anchors and size are ignored.
-      rt->pivot = {0, 0};
-      rt->anchoredPosition = {0, 0};
-      rt->sizeDelta = rect.max;
+      rt->pivot_ = {0, 0};
+      rt->anchoredPosition_ = {0, 0};
+      rt->sizeDelta_ = rect.max;
       rt->lastAnchored_ = {0, 0};
       rt->lastLocal_ = {0, 0};
       rt->localRect_ = rect;
       rt->corners_ = {glm::vec2(0), glm::vec2(0, window.y), window, glm::vec2(window.x, 0)};
       rt->screenRect_ = {{0, 0}, window};
       rt->screenScale_ = scale;
+      rt->world_ = world;
       rt->laidOut_ = true;
-      AddDrawItems(root, *rt, canvas->sortOrder);
+      ++rt->placements_;
     }
-    for (std::size_t i = 0; i < root.ChildCount(); ++i)
-      LayoutTree(*root.Child(i), rect, world_, canvas->sortOrder, moved);
+    rt->dirty_ = rt->belowDirty_ = false;
+    if (remaking_) AddDrawItems(root, *rt, canvas.sortOrder);
   }
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) LayoutTree(*root.Child(i), rect, world, canvas.sortOrder, moved);
 }
 
 void UiSystem::AddDrawItems(Object& o, const RectTransform& rt, int sortOrder) {
@@ -179,35 +211,40 @@ void UiSystem::LayoutTree(Object& o, const Rect& parentRect, const glm::mat4& pa
   if (!o.ActiveInHierarchy()) return;
   RectTransform* rt = Find<RectTransform>(o);
   if (!rt) return;
-  // An element that was laid out in the last pass and that nothing it is placed
-  // from has touched since keeps its placement; one that was hidden or moved is placed anew.
-  const bool place = moved || rt->placedPass_ + 1 != pass_ || !(rt->placedFrom_ == PlacedFromOf(o, *rt));
-  rt->placedPass_ = pass_;
-  if (place) Place(o, *rt, parentRect, parentWorld);
-  AddDrawItems(o, *rt, sortOrder);
+  const bool place = moved || rt->dirty_;
+  if (place) {
+    Place(o, *rt, parentRect, parentWorld);
+    ++stats_.placed;
+  }
+  // Nothing changed here or below, and the draw list stands: the walk of this branch ends.
+  if (!place && !rt->belowDirty_ && !remaking_) return;
+  rt->dirty_ = rt->belowDirty_ = false;
+  if (remaking_) AddDrawItems(o, *rt, sortOrder);
   for (std::size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), rt->localRect_, rt->world_, sortOrder, place);
 }
 
-glm::mat4 UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, const glm::mat4& parentWorld) {
+void UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, const glm::mat4& parentWorld) {
   const glm::vec2 parentSize = parentRect.Size();
-  const glm::vec2 aMin = parentRect.min + rt.anchorMin * parentSize;
-  const glm::vec2 aMax = parentRect.min + rt.anchorMax * parentSize;
-  const glm::vec2 size = (aMax - aMin) + rt.sizeDelta;
-  const glm::vec2 reference = aMin + (aMax - aMin) * rt.pivot;
+  const glm::vec2 aMin = parentRect.min + rt.anchorMin_ * parentSize;
+  const glm::vec2 aMax = parentRect.min + rt.anchorMax_ * parentSize;
+  const glm::vec2 size = (aMax - aMin) + rt.sizeDelta_;
+  const glm::vec2 reference = aMin + (aMax - aMin) * rt.pivot_;
 
   // Whoever changed the position last wins: anchoredPosition written since the
   // last layout, else the object moved by a tween or game code, else nothing
   // changed and the anchors (which may have moved with the window) decide.
   const glm::vec3 local = o.LocalPosition();
   const glm::vec2 localXY{local.x, local.y};
-  if (rt.laidOut_ && rt.anchoredPosition == rt.lastAnchored_ && localXY != rt.lastLocal_)
-    rt.anchoredPosition = localXY - reference;
-  const glm::vec2 placed = reference + rt.anchoredPosition;
+  if (rt.laidOut_ && rt.anchoredPosition_ == rt.lastAnchored_ && localXY != rt.lastLocal_)
+    rt.anchoredPosition_ = localXY - reference;
+  const glm::vec2 placed = reference + rt.anchoredPosition_;
+  rt.placing_ = true;
   o.SetLocalPosition({placed.x, placed.y, local.z});
+  rt.placing_ = false;
   rt.lastLocal_ = placed;
-  rt.lastAnchored_ = rt.anchoredPosition;
+  rt.lastAnchored_ = rt.anchoredPosition_;
 
-  rt.localRect_ = {-rt.pivot * size, (glm::vec2(1) - rt.pivot) * size};
+  rt.localRect_ = {-rt.pivot_ * size, (glm::vec2(1) - rt.pivot_) * size};
   const glm::mat4 world = parentWorld * o.LocalMatrix();
   const Rect& r = rt.localRect_;
   const glm::vec2 local4[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
@@ -217,8 +254,7 @@ glm::mat4 UiSystem::Place(Object& o, RectTransform& rt, const Rect& parentRect, 
   rt.screenScale_ = glm::length(glm::vec3(world[0]));
   rt.laidOut_ = true;
   rt.world_ = world;
-  rt.placedFrom_ = PlacedFromOf(o, rt);
-  return world;
+  ++rt.placements_;
 }
 
 bool UiSystem::LayOutElement(World& world, Object& element) {

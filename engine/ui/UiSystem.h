@@ -10,6 +10,11 @@
 // inside a canvas, depth first in hierarchy order, a parent below its children
 // and a later sibling above an earlier one. An object without a RectTransform
 // ends the walk of its branch.
+//
+// A steady frame lays out nothing: the layout walks down only to the elements
+// marked as changed (see RectTransform), and the draw list is made again only
+// after an element, image, label or canvas switched on or off or moved in the
+// hierarchy (UiDrawListChanged).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -42,6 +47,16 @@ struct UiDrawItem {
   const Text* text = nullptr;
   int canvasSortOrder = 0;
 };
+
+// What the last layout did (for tests and benchmarks).
+struct UiLayoutStats {
+  int placed = 0;                // elements placed (canvas rects included)
+  bool drawListRemade = false;   // the draw list was made again
+};
+
+// Has the world's UI service make its draw list again at the next layout.
+// Called by the UI components when they switch on or off.
+void UiDrawListChanged(World& world);
 
 // What a press at a point lands on.
 struct UiHit {
@@ -87,6 +102,7 @@ class UiSystem : public System, public PointerHandler {
 
   // This frame's draw list, back to front (see UiDrawItem).
   const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
+  const UiLayoutStats& LastLayout() const { return stats_; }
 
   // The live root canvases in draw order.
   std::vector<Canvas*> Canvases() const;
@@ -117,12 +133,17 @@ class UiSystem : public System, public PointerHandler {
   struct CanvasEntry {
     Ref<Canvas> canvas;
     std::uint64_t order = 0;  // when it was switched on, for ties
+    int sortOrder = 0;        // as the draw list has it
+    bool laidOut = false;     // laid out since it was switched on
+    glm::vec2 window{0};      // window size and scale of its last layout
+    float scale = 0;
   };
   void SortCanvases();
+  void LayOutCanvas(CanvasEntry& entry, glm::vec2 window);
   // `moved`: the parent was placed anew in this pass, so this element must be too.
   void LayoutTree(Object& object, const Rect& parentRect, const glm::mat4& parentWorld, int sortOrder, bool moved);
-  // Places one element in its parent's rect; returns its world matrix.
-  static glm::mat4 Place(Object& object, RectTransform& rect, const Rect& parentRect, const glm::mat4& parentWorld);
+  // Places one element in its parent's rect.
+  static void Place(Object& object, RectTransform& rect, const Rect& parentRect, const glm::mat4& parentWorld);
   void AddDrawItems(Object& object, const RectTransform& rect, int sortOrder);
   bool HitTree(Object& object, glm::vec2 point, UiHit& hit) const;
   void DropGoneHolds();
@@ -133,7 +154,10 @@ class UiSystem : public System, public PointerHandler {
   std::uint64_t nextOrder_ = 1;
   std::uint64_t laidOutFrame_ = ~0ull;
   float textScale_ = 1;
-  std::uint64_t pass_ = 0;  // layout passes so far
+  bool drawListDirty_ = true;
+  bool remaking_ = false;  // this pass makes the draw list again
+  UiLayoutStats stats_;
+  friend void UiDrawListChanged(World& world);
 };
 
 }  // namespace jp

@@ -59,6 +59,11 @@ int LeaderBoard::ScoreAt(std::size_t index) const {
 }
 
 const std::vector<LeaderBoard::RankRow>& LeaderBoard::CalculateRanking() {
+  Rank();
+  return StoreInformation();
+}
+
+void LeaderBoard::Rank() {
   // A bubble sort that swaps only a lower score ahead of a higher one, so
   // racers with equal scores keep the order of the last ranking (at first the
   // scene's). It stops after a pass without a swap.
@@ -73,7 +78,21 @@ const std::vector<LeaderBoard::RankRow>& LeaderBoard::CalculateRanking() {
     }
     if (!swapped) break;
   }
-  return StoreInformation();
+}
+
+bool LeaderBoard::StandingChanged() {
+  bool changed = shownStanding_.size() != AllPlayers.size();
+  shownStanding_.resize(AllPlayers.size());
+  for (std::size_t r = 0; r < AllPlayers.size(); ++r) {
+    Object* racer = AllPlayers[r].Get();
+    const LeaderBoardPlayer* player = racer ? racer->GetComponent<LeaderBoardPlayer>() : nullptr;
+    const std::pair<int, int> now = player ? std::pair(player->PlayerId, player->Score) : std::pair(-1, INT_MIN);
+    if (shownStanding_[r] != now) {
+      shownStanding_[r] = now;
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 const std::vector<LeaderBoard::RankRow>& LeaderBoard::StoreInformation() {
@@ -156,7 +175,10 @@ void LeaderBoard::OnFrame() {
 }
 
 void LeaderBoard::ShowGamePlayRank() {
-  CalculateRanking();
+  Rank();
+  // A steady race touches no label and no row: most frames no score changes.
+  if (!StandingChanged()) return;
+  StoreInformation();
   if (LeaderBoardUIPositions* board = Require(LeaderBoardGamePlayPanel, *this, "LeaderBoardGamePlayPanel"))
     LayOutRanking(*board, kDefaultEase);
 }

@@ -37,7 +37,8 @@ class LeaderBoard : public RaceBoard {
   Ref<LeaderBoardUIPositions> LeaderBoardLevelCompletePanel;  // the finishing table
 
   void OnFirstRun() override;
-  // Re-ranks the board shown during play, while that board is switched on in the settings.
+  // Re-ranks the board shown during play, while that board is switched on in
+  // the settings; its rows and labels change only when the standing does.
   void OnFrame() override;
 
   // Called once by the level controller at start-up: records the enabled
@@ -49,7 +50,8 @@ class LeaderBoard : public RaceBoard {
   const std::vector<RankRow>& CalculateRanking();
   // Fills AllInfo from the current order of AllPlayers.
   const std::vector<RankRow>& StoreInformation();
-  // Lays the ranking out on the board shown during play.
+  // Lays the ranking out on the board shown during play (nothing is touched
+  // while no racer's score or rank has changed since the last time).
   void ShowGamePlayRank();
   // Lays the ranking out on the finishing table one rank every 0.2 s of game
   // time, from the frame after it starts. Started by the level controller.
@@ -83,7 +85,16 @@ class LeaderBoard : public RaceBoard {
   // Every rank of AllInfo on `board`, the rows gliding to their slots.
   void LayOutRanking(LeaderBoardUIPositions& board, Ease ease);
 
+  // Sorts AllPlayers by score (see CalculateRanking) without refreshing AllInfo.
+  void Rank();
+  // Whether the standing (each rank's racer and score) differs from the one
+  // the board shown during play last showed; if so, remembers the new one.
+  bool StandingChanged();
+
   std::vector<int> slotOfRow_;  // reused by LayOutRanking
+  // What the board shown during play shows: per rank, the racer's id and score
+  // (-1 and INT_MIN for a racer that is gone). Empty until first shown.
+  std::vector<std::pair<int, int>> shownStanding_;
 };
 
 }  // namespace jp

@@ -129,7 +129,8 @@ void LeaderBoardUIPositions::Vanish(std::size_t id, float growAfter) {
     const float y = PlayersUIYAxis[static_cast<std::size_t>(slots_[id])];
     // A row of a board never laid out yet takes its place from its anchored
     // position at the first layout, so that one moves too.
-    if (auto* rect = row->GetComponent<RectTransform>()) rect->anchoredPosition.y += y - at.y;
+    if (auto* rect = row->GetComponent<RectTransform>())
+      rect->SetAnchoredPosition(rect->AnchoredPosition() + glm::vec2(0, y - at.y));
     at.y = y;
     row->SetLocalPosition(at);
   }

@@ -249,6 +249,26 @@ TEST_F(RaceBoardTest, GamePlayBoardPutsEachRacerInTheSlotOfItsRank) {
   EXPECT_EQ(Label(RowOf(*doneBoard, 2), 5), "");
 }
 
+// Most frames of a race change no score: the board then writes no label and moves no row.
+TEST_F(RaceBoardTest, GamePlayBoardTouchesItsRowsOnlyWhenTheStandingChanges) {
+  Switches(true, false);
+  AddRacers(std::vector<int>{7, 3, 9});
+  StopScoring();
+  board->Initiallize();
+  Settle();
+  Object& youRow = RowOf(*playBoard, 0);
+  youRow.Child(6)->GetComponent<Text>()->SetText("stale");  // written over by someone else
+  t.Step(5);
+  EXPECT_EQ(Label(youRow, 6), "stale");
+  SetScore("B", 4);  // a new score, no new order
+  t.Step();
+  EXPECT_EQ(Label(youRow, 6), "7");
+  EXPECT_EQ(Label(RowOf(*playBoard, 1), 6), "4");
+  SetScore("B", 8);  // a new order
+  Settle();
+  EXPECT_THAT(Slots(*playBoard), ElementsAreArray({"1 C 9", "2 B 8", "3 YOU 7", "  ", "  "}));  // two rows without racers
+}
+
 TEST(RaceBoardGlide, RowsNeverOverlapWhileTheyGlideToTheirNewSlots) {
   // Rows are 50 high on slots 60 apart. Each case sets new scores (a second set
   // a few frames later lands in the middle of the first glide).

@@ -131,9 +131,9 @@ class ScriptedScene : public ::testing::Test {
   Object& Element(const std::string& name, glm::vec2 centre, glm::vec2 size) {
     Object& o = t.world.CreateObject(name, canvas);
     RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.anchoredPosition = centre;
-    rt.sizeDelta = size;
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetAnchoredPosition(centre);
+    rt.SetSizeDelta(size);
     o.AddComponent<Image>();
     return o;
   }

@@ -61,9 +61,9 @@ struct Playground {
   Object& Element(Object& parent, const std::string& name, glm::vec2 centre) {
     Object& o = t.world.CreateObject(name, &parent);
     RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.anchoredPosition = centre;
-    rt.sizeDelta = {300, 300};
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetAnchoredPosition(centre);
+    rt.SetSizeDelta({300, 300});
     o.AddComponent<Image>();
     return o;
   }

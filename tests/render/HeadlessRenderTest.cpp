@@ -97,9 +97,10 @@ class HeadlessRenderTest : public ::testing::Test {
   Object& AddUi(Object& canvas, const char* name, glm::vec2 at, glm::vec2 size) {
     Object& o = t.world.CreateObject(name, &canvas);
     auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition(at);
+    rect.SetSizeDelta(size);
     return o;
   }
 

@@ -129,7 +129,7 @@ TEST(CashPayout, CompleteScreenFliesTheRewardCoinByCoinOnTheSchedule) {
   ASSERT_EQ(coins.ChildCount(), 10u);
   std::vector<glm::vec2> layout;  // the coins have never been on screen
   for (std::size_t i = 0; i < coins.ChildCount(); ++i)
-    layout.push_back(coins.Child(i)->GetComponent<RectTransform>()->anchoredPosition);
+    layout.push_back(coins.Child(i)->GetComponent<RectTransform>()->AnchoredPosition());
   const double started = CompleteLevel(g);
   g.world.time.SetTimeScale(0);
   ASSERT_EQ(effect.totalCash, 90);

@@ -22,7 +22,18 @@ struct LayoutCase {
   Rect reference;  // the expected rect in reference units (1920×1080, origin bottom-left)
 };
 
-using LayoutTest = UiFixture;
+class LayoutTest : public UiFixture {
+ public:
+  Object& Get(const std::string& path) { return *t.world.FindObject("Canvas/" + path); }
+  RectTransform& RectOf(const std::string& path) { return *Get(path).GetComponent<RectTransform>(); }
+  Text& Label() { return *Get("Panel/Label").GetComponent<Text>(); }
+  void SetWindow(int width, int height) { screen = {width, height}; }
+  // Every rect of a tree, switched on or not, in hierarchy order, with its placements so far.
+  static void CollectRects(Object& o, std::vector<std::pair<RectTransform*, std::uint64_t>>& out) {
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) out.emplace_back(rt, rt->Placements());
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectRects(*o.Child(i), out);
+  }
+};
 
 TEST_F(LayoutTest, AnchorsPivotsAndSizesPlaceTheRectInTheScaledWindow) {
   const LayoutCase cases[] = {
@@ -76,18 +87,18 @@ TEST_F(LayoutTest, EveryKindOfChangeMovesTheElementAndItsChildrenOnTheNextLayout
   };
   // Panel 400×200 with its bottom-left at the centre (960, 540); badge 50×50 centred on its right edge.
   const Case cases[] = {
-      {"the parent's anchored position", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->anchoredPosition = {100, 0}; },
+      {"the parent's anchored position", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->SetAnchoredPosition({100, 0}); },
        {1435, 615}},
-      {"the parent's size", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->sizeDelta = {600, 200}; },
+      {"the parent's size", [](Object& p, Object&, Object&) { p.GetComponent<RectTransform>()->SetSizeDelta({600, 200}); },
        {1535, 615}},
       {"the parent moved by code", [](Object& p, Object&, Object&) { p.SetLocalPosition(p.LocalPosition() + glm::vec3(0, 100, 0)); },
        {1335, 715}},
-      {"the element's own pivot", [](Object&, Object& b, Object&) { b.GetComponent<RectTransform>()->pivot = {0, 0}; },
+      {"the element's own pivot", [](Object&, Object& b, Object&) { b.GetComponent<RectTransform>()->SetPivot({0, 0}); },
        {1360, 640}},
       {"the parent moved while the element was hidden",
        [](Object& p, Object& b, Object&) {
          b.SetActive(false);
-         p.GetComponent<RectTransform>()->anchoredPosition = {0, 100};
+         p.GetComponent<RectTransform>()->SetAnchoredPosition({0, 100});
        },
        {1335, 715}},
       {"the element moved under another parent", [](Object&, Object& b, Object& o) { b.SetParent(&o, false); },
@@ -145,8 +156,8 @@ TEST_F(LayoutTest, APositionSetFromOutsideIsKeptAndAnchoredPositionFollowsIt) {
   rt.SetScreenPosition({100, 100});
   t.Step();
   EXPECT_EQ(rt.ScreenRect().Center(), glm::vec2(100, 100));
-  EXPECT_NEAR(rt.anchoredPosition.x, 150 - 960, 1e-3f);
-  EXPECT_NEAR(rt.anchoredPosition.y, 150 - 540, 1e-3f);
+  EXPECT_NEAR(rt.AnchoredPosition().x, 150 - 960, 1e-3f);
+  EXPECT_NEAR(rt.AnchoredPosition().y, 150 - 540, 1e-3f);
 
   // From then on the anchors carry it: a bigger window scales its offset from the centre.
   screen = {1920, 1080};
@@ -156,7 +167,7 @@ TEST_F(LayoutTest, APositionSetFromOutsideIsKeptAndAnchoredPositionFollowsIt) {
 
   // Writing anchoredPosition wins over the object's position.
   marker.SetPosition({5, 5, 0});
-  rt.anchoredPosition = {0, 0};
+  rt.SetAnchoredPosition({0, 0});
   t.Step();
   EXPECT_EQ(rt.ScreenRect().Center(), glm::vec2(960, 540));
 }
@@ -207,6 +218,71 @@ TEST_F(LayoutTest, DrawListIsBackToFrontAcrossCanvasesAndSkipsWhatIsOff) {
   for (const UiDrawItem& item : ui.DrawList())
     order.push_back(item.rect->GetObject().name + (item.text ? ":text" : ":image"));
   EXPECT_THAT(order, ::testing::ElementsAre("B:image", "BChild:image", "A:image", "A:text"));
+}
+
+// A steady frame places nothing; a change places exactly the elements it moves
+// (the changed one and everything under it), and the draw list is made again
+// only when what is drawn changed.
+TEST_F(LayoutTest, OnlyWhatAChangeMovesIsLaidOutAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(LayoutTest&)> change;
+    std::vector<std::string> placed;  // in hierarchy order
+    bool drawListRemade;
+  };
+  const Case cases[] = {
+      {"nothing", [](LayoutTest&) {}, {}, false},
+      {"a panel's anchors",
+       [](LayoutTest& f) { f.RectOf("Panel").SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f}); },
+       {"Panel", "Badge", "Dot", "Label"}, false},
+      {"an anchor set to what it is", [](LayoutTest& f) { f.RectOf("Panel").SetAnchorMin({0.5f, 0.5f}); }, {}, false},
+      {"a badge's pivot", [](LayoutTest& f) { f.RectOf("Panel/Badge").SetPivot({0, 0}); }, {"Badge", "Dot"}, false},
+      {"a label's text", [](LayoutTest& f) { f.Label().SetText("Go on"); }, {"Label"}, false},
+      {"a label's text set to what it is", [](LayoutTest& f) { f.Label().SetText("Go"); }, {}, false},
+      {"an element moved by code",
+       [](LayoutTest& f) { f.Get("Other").SetLocalPosition(f.Get("Other").LocalPosition() + glm::vec3(5, 0, 0)); },
+       {"Other", "Child"}, false},
+      {"a tween's punch scale", [](LayoutTest& f) { f.Get("Panel/Badge").SetLocalScale({1.2f, 1.2f, 1}); },
+       {"Badge", "Dot"}, false},
+      {"a marker put on a screen point", [](LayoutTest& f) { f.RectOf("Panel/Badge/Dot").SetScreenPosition({10, 10}); },
+       {"Dot"}, false},
+      {"an element switched off", [](LayoutTest& f) { f.Get("Other/Child").SetActive(false); }, {}, true},
+      {"an image switched off", [](LayoutTest& f) { f.Get("Panel/Badge").GetComponent<Image>()->SetEnabled(false); },
+       {}, true},
+      {"an element moved under another parent",
+       [](LayoutTest& f) { f.Get("Other/Child").SetParent(&f.Get("Panel"), false); }, {"Child"}, true},
+      {"the window", [](LayoutTest& f) { f.SetWindow(1920, 1080); },
+       {"Canvas", "Panel", "Badge", "Dot", "Label", "Other", "Child"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = {1280, 720};
+    Object& canvas = MakeCanvas();
+    Object& panel = MakeElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}});
+    Object& badge = MakeElement(panel, "Badge", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}});
+    badge.AddComponent<Image>();
+    MakeElement(badge, "Dot", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    MakeElement(panel, "Label").AddComponent<Text>().SetText("Go");
+    MakeElement(MakeElement(canvas, "Other"), "Child").AddComponent<Image>();
+    t.Step(2);
+    ASSERT_EQ(ui.LastLayout().placed, 0) << "a steady frame placed something";
+    std::vector<std::pair<RectTransform*, std::uint64_t>> before;
+    CollectRects(canvas, before);
+
+    c.change(*this);
+    t.Step();
+    std::vector<std::string> placed;
+    for (const auto& [rect, count] : before)
+      if (rect->Placements() != count) placed.push_back(rect->GetObject().name);
+    EXPECT_THAT(placed, ::testing::ElementsAreArray(c.placed));
+    EXPECT_EQ(ui.LastLayout().placed, static_cast<int>(c.placed.size()));
+    EXPECT_EQ(ui.LastLayout().drawListRemade, c.drawListRemade);
+    t.Step();
+    EXPECT_EQ(ui.LastLayout().placed, 0) << "the frame after the change placed something again";
+    EXPECT_FALSE(ui.LastLayout().drawListRemade);
+    t.world.Destroy(&canvas);
+    t.Step();
+  }
 }
 
 }  // namespace

@@ -46,11 +46,10 @@ class UiFixture : public ::testing::Test {
   Object& MakeElement(Object& parent, const std::string& name, const Placement& p = {}) {
     Object& o = t.world.CreateObject(name, &parent);
     RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = p.anchorMin;
-    rt.anchorMax = p.anchorMax;
-    rt.pivot = p.pivot;
-    rt.anchoredPosition = p.position;
-    rt.sizeDelta = p.size;
+    rt.SetAnchors(p.anchorMin, p.anchorMax);
+    rt.SetPivot(p.pivot);
+    rt.SetAnchoredPosition(p.position);
+    rt.SetSizeDelta(p.size);
     return o;
   }
   // A button with an image, placed by its centre in reference units from the canvas's bottom-left.

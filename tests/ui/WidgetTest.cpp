@@ -121,8 +121,8 @@ TEST_F(WidgetTest, SliderFollowsTheFingerAndFiresOnlyForNewValues) {
   Press(Px({660 + 450, 540}));  // three quarters along
   t.Step();
   EXPECT_FLOAT_EQ(slider.value, 0.75f);
-  EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->anchorMax.x, 0.75f);
-  EXPECT_FLOAT_EQ(handle.GetComponent<RectTransform>()->anchorMin.x, 0.75f);
+  EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->AnchorMax().x, 0.75f);
+  EXPECT_FLOAT_EQ(handle.GetComponent<RectTransform>()->AnchorMin().x, 0.75f);
   Move(Px({100, 900}));  // dragged past the start, and off the slider: still its finger
   t.Step();
   EXPECT_FLOAT_EQ(slider.value, 0);
@@ -198,12 +198,12 @@ TEST_F(WidgetTest, JoystickOutputIsTheDragOverItsRadiusCappedAtOne) {
     EXPECT_NEAR(stick.Vertical(), c.output.y, 1e-4f);
     EXPECT_NEAR(input.GetAxis("Horizontal"), c.output.x, 1e-4f);
     EXPECT_NEAR(input.GetAxis("Vertical"), c.output.y, 1e-4f);
-    EXPECT_LE(glm::length(knob.GetComponent<RectTransform>()->anchoredPosition), 120.0f + 1e-3f);
+    EXPECT_LE(glm::length(knob.GetComponent<RectTransform>()->AnchoredPosition()), 120.0f + 1e-3f);
     Release(Px(glm::vec2(300, 300) + c.drag));
     t.Step();
     EXPECT_EQ(stick.Output(), glm::vec2(0));
     EXPECT_EQ(input.GetAxis("Horizontal"), 0);
-    EXPECT_EQ(knob.GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0));
+    EXPECT_EQ(knob.GetComponent<RectTransform>()->AnchoredPosition(), glm::vec2(0));
   }
 
   // Disabled mid-drag it drops to 0; while disabled a drag does nothing.
@@ -256,13 +256,13 @@ TEST_F(WidgetTest, FloatingJoystickCentresWhereTheThumbLandsAndFollowsIt) {
     t.Step();
     EXPECT_NEAR(stick.Horizontal(), c.output.x, 1e-3f);
     EXPECT_NEAR(stick.Vertical(), c.output.y, 1e-3f);
-    const glm::vec2 ringAt = ring.GetComponent<RectTransform>()->anchoredPosition;
+    const glm::vec2 ringAt = ring.GetComponent<RectTransform>()->AnchoredPosition();
     EXPECT_NEAR(ringAt.x, c.ringAt.x, 0.5f);
     EXPECT_NEAR(ringAt.y, c.ringAt.y, 0.5f);
     Release(Px(c.press + c.drag));
     t.Step();
     EXPECT_EQ(stick.Output(), glm::vec2(0));
-    EXPECT_EQ(ring.GetComponent<RectTransform>()->anchoredPosition, glm::vec2(300, 300)) << "back in its place";
+    EXPECT_EQ(ring.GetComponent<RectTransform>()->AnchoredPosition(), glm::vec2(300, 300)) << "back in its place";
   }
 
   // Sliding back after following: the output is measured from the dragged centre.
