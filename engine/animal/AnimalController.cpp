@@ -192,7 +192,7 @@ float AnimalController::CameraYaw() const {
 void AnimalController::OnFrame() {
   PlayerInput in;
   if (playerControlled) {
-    in = ReadPlayerInput();
+    if (!playerInputGate || playerInputGate()) in = ReadPlayerInput();
     if (in.jump) Jump();
     if (in.attack) Attack();
     if (in.eat) Eat();

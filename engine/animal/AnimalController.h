@@ -15,6 +15,7 @@
 // code with SetMove and from scene events with the operations below.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ class AnimalController : public Component {
 
   // --- fields ---
   bool playerControlled = false;  // reads the player's input; only the player's animal
+  // While set and answering false, the player's input does not reach the animal (a
+  // game keeps keys and sticks out of its cut scenes and panels). Empty: always.
+  std::function<bool()> playerInputGate;
   float walkSpeed = 2.2f;         // m/s at full stick
   float runSpeed = 6;             // m/s at full stick while running
   bool run = false;               // the run switch (the walk/run buttons); Shift runs while held

@@ -17,6 +17,11 @@ Object* CutSceneManager::CutSceneAt(int index) {
   return AllCutScenes[index].Get();
 }
 
+bool CutSceneManager::IsShowing() const {
+  const int i = CurrentCutSceneIndex;
+  return i >= 0 && i < static_cast<int>(AllCutScenes.size()) && AllCutScenes[i] && AllCutScenes[i]->ActiveInHierarchy();
+}
+
 Routine CutSceneManager::EnableCutScene(int index) {
   CurrentCutSceneIndex = index;
   GetLog().Info("Enable CutScene");

@@ -19,6 +19,7 @@ class CutSceneManager : public CutScenes {
   Routine EnableCutScene(int index) override;
   Routine DisableCutScene(int index) override;
   int CurrentCutScene() const override { return CurrentCutSceneIndex; }
+  bool IsShowing() const override;
 
  private:
   Object* CutSceneAt(int index);

@@ -7,6 +7,7 @@
 #include "engine/animal/AnimalController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/missions/EatFruit.h"
 #include "game/play/GameManager.h"
@@ -30,6 +31,15 @@ void FoodHuntManager::OnFirstRun() {
   if (UiManager* ui = Screens())
     if (Text* counter = Require(ui->gamePlay.AppleCounterText, *ui, "gamePlay.AppleCounterText"))
       counter->GetObject().SetActive(true);
+}
+
+void FoodHuntManager::OnFrame() {
+  const Input* input = GetWorld().GetService<Input>();
+  if (!input || !input->GetActionDown("Eat")) return;
+  GameManager* gm = GameManager::Instance.Get();
+  UiManager* ui = gm && gm->InPlay() ? gm->uiManager.Get() : nullptr;
+  Object* eat = ui ? ui->gamePlay.EatButton.Get() : nullptr;
+  if (Button* button = eat ? eat->GetComponent<Button>() : nullptr) button->Press();  // nothing while it is hidden
 }
 
 void FoodHuntManager::ShowPromptMessage(int index) {
@@ -84,18 +94,25 @@ Routine FoodHuntManager::ShowCutScene() {
   co_await WaitSeconds{kCutSceneRoutineWait};
   if (!self) co_return;
   IsCounter = false;
+  // A sixth and seventh fruit run this too: playing the gate's cut scene again
+  // would take the controls away for good once it has opened the way.
+  if (!wayOpened_) OpenTheWay();
+  GetLog().Info(std::string("Cutscene show ") + (IsCounter ? "True" : "False"));
+}
+
+void FoodHuntManager::OpenTheWay() {
+  wayOpened_ = true;
   UiManager* ui = Screens();
-  if (!ui) co_return;
+  if (!ui) return;
   Object* attack = Require(ui->gamePlay.AttackButton, *ui, "gamePlay.AttackButton");
-  if (!attack) co_return;
+  if (!attack) return;
   if (TweenAnimation* pulse = attack->GetComponent<TweenAnimation>()) pulse->Pause();
-  if (!SetActive(Trigger, true, *this, "Trigger")) co_return;
+  if (!SetActive(Trigger, true, *this, "Trigger")) return;
   GameManager* gm = Level();
-  if (!gm) co_return;
+  if (!gm) return;
   StartRoutine(gm->FindTargetPath(kPathDelay));
   StartRoutine(gm->ShowCutScene(kCutSceneIndex, kCutSceneDelay));
   SetActive(ui->gamePlay.GamePlaypanel, false, *ui, "gamePlay.GamePlaypanel");
-  GetLog().Info(std::string("Cutscene show ") + (IsCounter ? "True" : "False"));
   SetActive(ui->gamePlay.EatButton, false, *ui, "gamePlay.EatButton");
 }
 

@@ -30,6 +30,8 @@ class FoodHuntManager : public MissionController, public EatMission {
   void OnCreate() override { Instance = this; }
   // The apple counter label comes on.
   void OnFirstRun() override;
+  // The eat key (E, gamepad B) presses the eat button, which eats the fruit in reach.
+  void OnFrame() override;
 
   // The instruction, and the task instruction panel closes 5 s later.
   void ShowPromptMessage(int index);
@@ -41,12 +43,19 @@ class FoodHuntManager : public MissionController, public EatMission {
   // The player's animal plays its "Eat" state.
   void PlayerEat() override;
   // The routine a fruit starts once FruitCounter reaches 5; the caller owns it.
+  // The way on opens, and its cut scene plays, for the first such fruit only.
   Routine ShowCutScene();
   void ClosePanel();
 
  protected:
   // The gameplay panel stays visible behind the reward panel.
   void AfterTimeStops() override { SwitchGamePlayPanel(true); }
+
+ private:
+  // Trigger on, the guide path, cut scene 2; the attack pulse and the eat button go.
+  void OpenTheWay();
+
+  bool wayOpened_ = false;
 };
 
 }  // namespace jp

@@ -141,6 +141,24 @@ void GameManager::OnDestroyed() {
   if (AppFocus* focus = GetWorld().GetService<AppFocus>(); focus && focusToken_) focus->Unsubscribe(focusToken_);
 }
 
+namespace {
+bool IsOn(const Ref<Object>& o) { return o && o->ActiveInHierarchy(); }
+}  // namespace
+
+bool GameManager::InPlay() const {
+  const UiManager* ui = uiManager.Get();
+  if (!started_ || ending_ != Ending::None || !ui || GetWorld().time.TimeScale() <= 0) return false;
+  const LevelTutorial* tutorial = tutorialGamePlay.Get();
+  if (!IsOn(ui->gamePlay.GamePlaypanel) && !(tutorial && tutorial->ControlsShown())) return false;
+  if (const CutScenes* cuts = cutSceneManager.Get(); cuts && cuts->IsShowing()) return false;
+  for (const Ref<Object>* panel :
+       {&ui->levelPaused.PausedPanel, &ui->gamePlay.SettingsPanel, &ui->RateUsPanel, &ui->RespawnPanel,
+        &ui->AdPopUp.PathAdpanel, &ui->AdPopUp.TaskCompleteRewardPanel, &ui->LevelDescriptionPanel,
+        &ui->levelComplete.panel, &ui->levelFailed.panel})
+    if (IsOn(*panel)) return false;
+  return true;
+}
+
 void GameManager::OnFrame() {
   const Input* input = GetWorld().GetService<Input>();
   UiManager* ui = uiManager.Get();
@@ -148,22 +166,18 @@ void GameManager::OnFrame() {
   const bool pause = input->GetActionDown("Pause");
   const bool back = input->GetActionDown("Back");
   if (!pause && !back) return;
-  const auto isOn = [](const Ref<Object>& o) { return o && o->ActiveInHierarchy(); };
-  if (back && isOn(ui->gamePlay.SettingsPanel)) ButtonsClicked("BackFromSettings");
-  else if (back && isOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
-  else if (isOn(ui->levelPaused.PausedPanel)) ButtonsClicked("Resume");
+  if (back && IsOn(ui->gamePlay.SettingsPanel)) ButtonsClicked("BackFromSettings");
+  else if (back && IsOn(ui->RateUsPanel)) ButtonsClicked("CloseRateUsPanel");
+  else if (IsOn(ui->levelPaused.PausedPanel)) ButtonsClicked("Resume");
   // Back pauses only where the pause key may (the tutorial keeps pausing shut).
-  else if (IsLevelStart && !input->IsActionLocked("Pause") && !isOn(ui->levelComplete.panel) &&
-           !isOn(ui->levelFailed.panel))
-    ButtonsClicked("GamePause");
+  else if (InPlay() && !input->IsActionLocked("Pause")) ButtonsClicked("GamePause");
 }
 
 void GameManager::PauseForBackground() {
   // Only a level in play pauses; a menu, a cut scene or an end screen stays as it is.
   UiManager* ui = uiManager.Get();
-  if (!IsLevelStart || !ui) return;
-  const auto isOn = [](const Ref<Object>& o) { return o && o->ActiveInHierarchy(); };
-  if (isOn(ui->levelComplete.panel) || isOn(ui->levelFailed.panel) || isOn(ui->levelPaused.PausedPanel)) return;
+  if (!started_ || ending_ != Ending::None || !ui) return;
+  if (IsOn(ui->levelComplete.panel) || IsOn(ui->levelFailed.panel) || IsOn(ui->levelPaused.PausedPanel)) return;
   GetWorld().time.SetTimeScale(0);
   SetActive(ui->levelPaused.PausedPanel, true, *ui, "levelPaused.PausedPanel");
 }
@@ -196,6 +210,8 @@ void GameManager::SpawnPlayer(int index) {
   IsPlayerDead = false;
   if (AnimalController* animal = ActivePlayer.Get()) {
     if (!RespawnState.empty()) animal->startState = RespawnState;
+    // Keys and sticks steer the animal in play only, not behind a cut scene, a panel or an end screen.
+    animal->playerInputGate = [self = Ref<GameManager>(this)] { return self && self->InPlay(); };
     // The spawned animal is not part of the scene file, so the scene cannot wire
     // its health to the HUD: the controller does, and runs the death check.
     Ref<GameManager> self(this);
@@ -265,6 +281,8 @@ glm::vec3 GameManager::SafeRespawnPoint(const glm::vec3& from, const Object& ani
 // --- level end ---
 
 Routine GameManager::LevelComplete(float Waite) {
+  if (ending_ != Ending::None) co_return;
+  ending_ = Ending::Completed;
   co_await WaitSeconds(Waite);
   PlayNamedSound(GetWorld(), "GameComplete");
   if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameComplete(0));
@@ -294,6 +312,8 @@ Routine GameManager::LevelComplete(float Waite) {
 }
 
 Routine GameManager::LevelFailed(float Waite) {
+  if (ending_ != Ending::None) co_return;
+  ending_ = Ending::Failed;
   co_await WaitSeconds(Waite);
   PlayNamedSound(GetWorld(), "LevelFailed");
   if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameOver(0));
@@ -303,8 +323,9 @@ Routine GameManager::ShowPrompt(std::string message, bool IsShowORHidePermanent,
                                 float StayTime) {
   UiManager* ui = Require(uiManager, *this, "uiManager");
   Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
+  // An instruction due after the level has ended would tell the player to do what no longer can be done.
   return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowAndHide),
-                         delay, StayTime, PromptStyle{});
+                         delay, StayTime, PromptStyle{}, [self = Ref<GameManager>(this)] { return self && self->ending_ == Ending::None; });
 }
 
 Routine GameManager::ShowCutScene(int index, float delay) {
@@ -398,6 +419,14 @@ void GameManager::PathOn() {
   StartRoutine(FindTargetPath(0.1f));
 }
 
+void GameManager::GiveControlsBack() {
+  // A mission that hid the controls for its reward panel may not bring them back
+  // itself (hide the cub): play goes on, so the player must be able to move.
+  if (!started_ || ending_ != Ending::None || PlayerPrefsManager::IsTutorialCompleted() != 1) return;
+  if (const CutScenes* cuts = cutSceneManager.Get(); cuts && cuts->IsShowing()) return;
+  Show(uiManager->gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
+}
+
 void GameManager::ButtonsClicked(const std::string& argu) {
   ClickFeedback(GetWorld());
   PerformCommand(argu);
@@ -422,6 +451,7 @@ const CommandTable<GameManager>& GameManager::Commands() {
              g.Show(g.uiManager->LevelDescriptionPanel, false, "LevelDescriptionPanel");
              g.ShowLeaderBoardDuringGamePlay(true);
              g.IsLevelStart = true;
+             g.started_ = true;
            }},
           {"RewardCoins", [](G& g) { g.GiveRewards("RewardCoins"); }},
           {"RewardCoins100", [](G& g) { g.GiveRewards("RewardCoins100"); }},
@@ -498,9 +528,11 @@ const CommandTable<GameManager>& GameManager::Commands() {
            [](G& g) {
              g.Show(g.uiManager->AdPopUp.TaskCompleteRewardPanel, false, "AdPopUp.TaskCompleteRewardPanel");
              g.GetWorld().time.SetTimeScale(1);
+             g.GiveControlsBack();
            }},
           {"SkipLevel",
            [](G& g) {
+             if (g.ending_ == Ending::Failed) g.ending_ = Ending::None;  // the failed level counts as done
              g.StartRoutine(g.LevelComplete(0));
              g.Show(g.uiManager->levelFailed.panel, false, "levelFailed.panel");
            }},

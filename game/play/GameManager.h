@@ -62,6 +62,12 @@ class GameManager : public Component {
   // Keyboard and gamepad: Pause (P, Start) and Back (Escape, Back) press the on-screen buttons they stand for.
   void OnFrame() override;
 
+  // The level is being played: started from its description and not ended, its
+  // controls (or the tutorial's) on screen, game time running, no cut scene and
+  // no panel over it. Keys and sticks reach the animal, and the pause key
+  // pauses, only then. Unlike IsLevelStart, no mission clears it.
+  bool InPlay() const;
+
   // Stored integer properties. currentLevel reads ("currentLevel" mod levels) - 1,
   // the remainder taking the stored value's sign; -1 on a fresh store.
   int currentLevel() const;
@@ -75,6 +81,8 @@ class GameManager : public Component {
 
   // --- level flow ---
   void SpawnPlayer(int index);
+  // A level ends once: a second ending asked for (a goal reached after falling
+  // into the water) does nothing, save "SkipLevel" from the game-over screen.
   Routine LevelComplete(float Waite);
   Routine LevelFailed(float Waite);
   Routine ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay, float StayTime);
@@ -119,6 +127,8 @@ class GameManager : public Component {
   void StoreInt(const char* key, int value);
   const jp::LevelManager* CurrentLevelData() const;
   void PathOn();
+  // After a panel over play: the gameplay controls come back while the level goes on.
+  void GiveControlsBack();
   // Switches a screen reference of uiManager (set: the dispatcher checks first).
   void Show(const Ref<Object>& target, bool on, std::string_view field);
   // The nearest point to `from` where the animal stands in no hazard: `from` itself
@@ -127,6 +137,11 @@ class GameManager : public Component {
   // The app went to the background during play: pause as "GamePause" does.
   void PauseForBackground();
 
+  // The level was started from its description; it has been completed or failed
+  // (from the moment the ending was asked for, so that nothing plays on in its wait).
+  enum class Ending { None, Completed, Failed };
+  bool started_ = false;
+  Ending ending_ = Ending::None;
   int focusToken_ = 0;
   float shownHealth_ = 0;  // the health the bar showed last, to tell a hurt from a heal
   std::vector<Collider*> overlaps_;  // kept for its capacity

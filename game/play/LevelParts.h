@@ -20,6 +20,8 @@ class LevelTutorial : public Component {
  public:
   // Stores the step, whatever it is, and applies what that step does.
   virtual void ActivateStep(int steps) = 0;
+  // Its layer of controls is on screen: the level is played through it.
+  virtual bool ControlsShown() const = 0;
 };
 
 // The race board (LeaderBoard).
@@ -45,6 +47,8 @@ class CutScenes : public Component {
   virtual Routine DisableCutScene(int index) = 0;
   // The cut scene switched on last.
   virtual int CurrentCutScene() const = 0;
+  // That cut scene is on screen now.
+  virtual bool IsShowing() const = 0;
 };
 
 // The guide path to the current target (PathDrawScript).

@@ -94,6 +94,7 @@ void RegisterGameManager(ComponentRegistry& registry) {
       .Field("gameSettings", &GameManager::gameSettings)
       .Field("leaderBoard", &GameManager::leaderBoard)
       .Field("uiManager", &GameManager::uiManager)
+      .Field("IsTaskComplete", &GameManager::IsTaskComplete)
       .Field("tutorialGamePlay", &GameManager::tutorialGamePlay)
       .Field("LevelManager", &GameManager::LevelManager)
       .Field("AllPlayers", &GameManager::AllPlayers)

@@ -58,9 +58,10 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
 }
 
 Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
-                        float stayTime, PromptStyle style) {
+                        float stayTime, PromptStyle style, std::function<bool()> stillWanted) {
   if (style.blankAtStart) SetLabel(toast, "");
   co_await WaitSeconds(delay);
+  if (mode != PromptMode::Hide && stillWanted && !stillWanted()) co_return;
   Tweens* tweens = world.GetService<Tweens>();
   Object* o = toast.Get();
   if (!tweens || !o) {

@@ -3,6 +3,7 @@
 // design and differ only in their style.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -28,7 +29,9 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide);
 
 // The waiting routine behind ShowPrompt: the caller starts it on its own
 // component. `toast` is the toast object; its second child carries the label.
+// `stillWanted` (may be empty) is asked when the delay is over: a message that is
+// no longer wanted then (its level has ended) is not shown. A hide always runs.
 Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
-                        float stayTime, PromptStyle style);
+                        float stayTime, PromptStyle style, std::function<bool()> stillWanted = {});
 
 }  // namespace jp

@@ -5,6 +5,7 @@
 #include "game/rewards/AutoAdController.h"
 #include "game/rewards/CashCollectionControll.h"
 #include "game/rewards/CashMove.h"
+#include "game/rewards/OfferZone.h"
 #include "game/rewards/OfflineReward.h"
 #include "game/rewards/PopUpManager.h"
 
@@ -45,6 +46,8 @@ void RegisterRewardTypes(ComponentRegistry& registry) {
       .Op("YesBtnfn", &PopUpManager::YesBtnfn)
       .Op("NoBtnfn", &PopUpManager::NoBtnfn)
       .Op("Collide", &PopUpManager::Collide);
+  registry.Add<OfferZone>("OfferZone")
+      .EnumField("Offer", &OfferZone::Offer, {{"Path", OfferZone::Kind::Path}, {"Coins", OfferZone::Kind::Coins}});
 }
 
 }  // namespace jp

@@ -55,6 +55,7 @@ class TutorialGamePlay : public LevelTutorial {
   bool IsGameTutorialCompleted() const;
   // Stores the step, whatever it is, and applies what that step does.
   void ActivateStep(int steps) override;
+  bool ControlsShown() const override { return TutorialPanel && TutorialPanel->ActiveInHierarchy(); }
   // Locks every control, then unlocks `stepbutton`.
   void ActivateStepButton(Object* stepbutton);
   void ShowStepDescription(int index);

@@ -149,16 +149,22 @@ def panels():
         button("CloseRespawnPanel", "CloseRespawnPanel", rt(pos=(180, -130), size=(320, 120)), BARK, text="CLOSE",
                text_size=46),
     ])
+    T = C + "/TaskCompleteRewardPanel"
+    # The mission's task reward and the earn-coins offer: the reward pays once per showing.
+    reward_button = lambda on: {"target": T + "/Card/TaskRewardCoins", "component": "Button", "op": "SetInteractable",
+                                "arg": on}
     task = panel("TaskCompleteRewardPanel", "TASK COMPLETE", 900, 600, [
         obj("Reward", [rt(pos=(0, 50), size=(700, 120)), txt("Well done! Take your reward.", 46, SAND)]),
         button("TaskRewardCoins", "TaskRewardCoins", rt(pos=(0, -120), size=(420, 130)), AMBER, text="+100 CASH",
-               text_size=52),
+               text_size=52, also=[reward_button(False)]),
         button("TaskCompleteCross", "CloseTaskRewardPanel", rt(amin=(1, 1), pivot=(0.5, 0.5), pos=(-20, -20), size=(100, 100)),
                RED, sprite="icon_close", radius=50),
         # Switched on by the reward: coins burst out of the reward button and fly to the counter.
         obj("StartingPosition", [rt(pos=(0, -120), size=(10, 10))]),
         cash_effect("TaskRewarad", C + "/TaskCompleteRewardPanel/Card/StartingPosition", ring=(300, 118), pos=(0, -120)),
     ])
+    task["components"].append({"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, False],
+                               "OnEnableEvent": [reward_button(True)]})
     path_offer = panel("PathAdpanel", "LOST?", 900, 560, [
         obj("Hint", [rt(pos=(0, 50), size=(780, 120)), txt("Show a glowing path to your goal.", 46, SAND)]),
         # The offer is taken first, so that the path switch that follows has the last word on the buttons.
@@ -230,9 +236,10 @@ def panels():
     board_play, board_done = race_boards()
     tutorial = tutorial_layer()
     rest = break_card()
-    # The tutorial layer stands where the controls do, under every panel.
-    return [tutorial, description, instruction, board_play, story, skip, paused, settings, rate, respawn, task,
-            path_offer, complete, failed, board_done, rest, toast, fade]
+    # The tutorial layer stands where the controls do, under every panel; so does a prompt,
+    # which belongs to play and must not cover a panel's buttons.
+    return [tutorial, description, instruction, toast, board_play, story, skip, paused, settings, rate, respawn, task,
+            path_offer, complete, failed, board_done, rest, fade]
 
 
 # The break's card shows one of these, chosen at random: tips, and the pride's story.
@@ -551,6 +558,8 @@ def game_manager():
         "gameSettings": "data/game_settings.json",
         "leaderBoard": "LeaderBoard",
         "uiManager": "UiManager",
+        # The earn-coins offer stands in every level until it has been shown once.
+        "IsTaskComplete": False,
         "tutorialGamePlay": "Tutorial",
         "LevelManager": level_records(),
         "AllPlayers": PLAYERS,

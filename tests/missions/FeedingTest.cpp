@@ -150,6 +150,7 @@ TEST(EatFruit, EachFruitCountsOnceAndFromTheFifthOnEachOneRunsTheCutSceneRoutine
     }
   }
   g.StepSeconds(1);
+  EXPECT_EQ(g.LogCount("Enable CutScene"), 1) << "the gate's cut scene plays for the fifth fruit only";
   EXPECT_FALSE(fruits[0]) << "an eaten fruit goes a second later";
   EXPECT_TRUE(fruits[6]);
   FoodHuntManager::IsCounter = true;

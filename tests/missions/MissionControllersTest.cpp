@@ -144,12 +144,10 @@ TEST(MissionControllers, TheTaskRewardPanelShowsAfterTheMembersDelayAndStopsTheG
     EXPECT_TRUE(g.Tap("CloseTaskRewardPanel"));
     EXPECT_FALSE(g.IsOn(kRewardPanel));
     EXPECT_EQ(g.world.time.TimeScale(), 1);
-    if (m.behind == BehindReward::ShownOneSecondAfterResume) {
-      g.StepSeconds(1 - kJustBefore);
-      EXPECT_FALSE(g.IsOn(kGamePlay));
-      g.StepSeconds(kJustAfter);
-      EXPECT_TRUE(g.IsOn(kGamePlay)) << "one second of play after the panel closed";
-    }
+    // Play goes on: the controls are back whether or not the member brings them back itself.
+    EXPECT_TRUE(g.IsOn(kGamePlay));
+    g.StepSeconds(1 + kJustAfter);
+    EXPECT_TRUE(g.IsOn(kGamePlay));
   }
 }
 

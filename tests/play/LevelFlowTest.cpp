@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animal/AnimalController.h"
@@ -239,12 +240,75 @@ TEST(LevelEnd, AStandingInstructionSlidesAwayWhenTheLevelEnds) {
     gm.StartRoutine(gm.ShowPrompt("Jump over the stream!", true, false, 0, 4));
     g.StepSeconds(1);
     ASSERT_EQ(g.TextAt(kToastLabel), "Jump over the stream!");
+    // Asked for before the end, due after it (a mission's prompt delay): it stays away.
+    gm.StartRoutine(gm.ShowPrompt("Mama! You found her.", true, false, 1.5f, 4));
     gm.StartRoutine(completed ? gm.LevelComplete(0) : gm.LevelFailed(0));
-    g.StepSeconds(1);
+    g.StepSeconds(3);
     EXPECT_TRUE(g.IsOn(completed ? "Canvas/LevelCompletePanel" : "Canvas/LevelFailedPanel"));
     EXPECT_FALSE(g.IsOn(kToast));
     EXPECT_EQ(g.TextAt(kToastLabel), "");
   }
+}
+
+// Keys and the pause key act on the level only while it is played, whatever a
+// mission does with IsLevelStart (hide the cub clears it as soon as play starts).
+TEST(InPlay, KeysMoveTheAnimalAndPauseOnlyInPlay) {
+  struct Case {
+    const char* name;
+    bool start;  // the description's PLAY pressed
+    std::function<void(GameScene&)> then;
+    bool moves;
+    bool pauses;
+  } cases[] = {
+      {"the description panel", false, [](GameScene&) {}, false, false},
+      {"play", true, [](GameScene&) {}, true, true},
+      {"play, with IsLevelStart cleared by a mission", true, [](GameScene& g) { g.Gm().IsLevelStart = false; }, true,
+       true},
+      {"a cut scene (the controls are off)", true, [](GameScene& g) { g.SetOn("Canvas/GamePlay", false); }, false,
+       false},
+      {"the settings panel", true, [](GameScene& g) { ASSERT_TRUE(g.Tap("Settings")); }, false, false},
+      {"the path offer", true, [](GameScene& g) { g.Send("ShowPathAdPanel"); }, false, false},
+      {"the complete screen", true,
+       [](GameScene& g) {
+         g.Gm().StartRoutine(g.Gm().LevelComplete(0));
+         g.Step();
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameScene g;
+    g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, 1);
+    g.Start();
+    g.Step(30);  // the animal settles on the ground
+    if (c.start) ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+    c.then(g);
+    Object& animal = g.Gm().ActivePlayer->GetObject();
+    const glm::vec3 before = animal.Position();
+    g.engine.input.QueueKey("W", true);
+    g.StepSeconds(0.5f);
+    g.engine.input.QueueKey("W", false);
+    g.Step();
+    EXPECT_EQ(glm::distance(animal.Position(), before) > 0.3f, c.moves);
+    g.engine.input.QueueKey("P", true);
+    g.Step();
+    g.engine.input.QueueKey("P", false);
+    g.Step();
+    EXPECT_EQ(g.IsOn("Canvas/PausedPanel"), c.pauses);
+  }
+}
+
+// A mission may hide the controls for its reward panel and not bring them back
+// (hide the cub): closing the panel gives them back while the level goes on.
+TEST_F(LevelFlowTest, ClosingTheTaskRewardPanelGivesTheControlsBack) {
+  g.SetOn("Canvas/GamePlay", false);
+  g.SetOn("Canvas/TaskCompleteRewardPanel", true);
+  g.world.time.SetTimeScale(0);
+  EXPECT_FALSE(g.Gm().InPlay());
+  ASSERT_TRUE(g.Tap("CloseTaskRewardPanel"));
+  EXPECT_EQ(g.world.time.TimeScale(), 1);
+  EXPECT_TRUE(g.IsOn("Canvas/GamePlay"));
+  EXPECT_TRUE(g.Gm().InPlay());
 }
 
 TEST_F(LevelFlowTest, GoingToTheBackgroundPausesOnlyALevelInPlay) {

@@ -255,7 +255,7 @@ TEST_F(StoryLevelTest, HideTheCubCallsTheLionKingWhoChasesTheHyenaOff) {
   ASSERT_FALSE(dump.is_null());
   EXPECT_TRUE(Active(dump, "Canvas/LevelCompletePanel"));
   EXPECT_FALSE(Active(dump, "Canvas/LeaderBoardLevelCompletePanel"));
-  for (const char* line : {"Current level start : 5", "01", "Race finished", "levelcomplete cutsceene"})
+  for (const char* line : {"Current level start : 5", "01", "Popup shown!", "Race finished", "levelcomplete cutsceene"})
     EXPECT_TRUE(Logged(dump, line)) << line;
   EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 6);
   EXPECT_EQ(dump["statics"]["CurrentLevel"], 6);
@@ -305,10 +305,12 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     const char* ending;    // the log line of the mission's end
     const char* panel;     // the screen it ends on
     bool completes;        // the next level opens (the run starts with `level` the highest open one)
+    bool offer;            // an offer pops up on the way, and the run takes it
   } cases[] = {
-      {"level2_cub_journey.txt", 2, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true},
-      {"level4_pride_seek.txt", 4, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true},
-      {"level2_drown.txt", 2, "Enable CutScene", "Canvas/LevelFailedPanel", false},
+      {"level2_cub_journey.txt", 2, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false},
+      {"level3_food_hunt.txt", 3, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, true},
+      {"level4_pride_seek.txt", 4, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false},
+      {"level2_drown.txt", 2, "Enable CutScene", "Canvas/LevelFailedPanel", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -326,6 +328,9 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     EXPECT_TRUE(logged(c.ending));
     EXPECT_TRUE(Active(dump, c.panel));
     EXPECT_FALSE(Active(dump, "Canvas/LevelDescriptionPanel"));
+    EXPECT_EQ(logged("Popup shown!"), c.offer);
+    EXPECT_EQ(logged("ShowAdReward"), c.offer);
+    EXPECT_FALSE(Active(dump, "Canvas/PromptMessage")) << "no instruction stands over the end screen";
     // The last level of the build wraps the stored count back (every level stays open).
     const std::string next = std::to_string(c.level + 1);
     EXPECT_EQ(logged("TotalCompleted Levels : " + next), c.completes);
