@@ -58,7 +58,7 @@ bool App::Init() {
   // The store first: scenes read progress from their first frame.
   auto warn = [this](const std::string& text) { world_.log.Warning(text); };
   const std::filesystem::path file =
-      options_.dataDir.empty() ? DefaultStoreFile() : std::filesystem::path(options_.dataDir) / "settings.db";
+      options_.dataDir.empty() ? DefaultStoreFile("jungle-pride") : std::filesystem::path(options_.dataDir) / "settings.db";
   store_ = SettingsStore::OpenFile(file, warn);
   storeFile_ = file;
   world_.SetService<SettingsStore>(store_.get());
@@ -257,6 +257,7 @@ bool App::InitPlatform() {
     autoplay_->SetProjector(projector);
   }
   PlatformOptions window;
+  window.title = "Jungle Pride";
   window.headless = options_.headless;
   window.headlessGl = !options_.screenshot.empty() || options_.screenshotEvery > 0;
   window.fullscreen = options_.fullscreen;

@@ -103,7 +103,7 @@ class App {
 };
 
 // Registers every component and asset type of the engine and the game; the
-// scenes' texture names are checked against `textures`.
+// scenes' texture and sprite names are checked against `textures`.
 void RegisterAllTypes(ComponentRegistry& registry, const TextureLibrary& textures);
 
 }  // namespace jp

@@ -23,7 +23,7 @@
 namespace jp {
 
 void RegisterAllTypes(ComponentRegistry& registry, const TextureLibrary& textures) {
-  RegisterUiTypes(registry);
+  RegisterUiTypes(registry, textures);
   RegisterAudioTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterNavTypes(registry);

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
   world.AddSystem(&renderer);
   ComponentRegistry registry;
-  RegisterUiTypes(registry);
+  RegisterUiTypes(registry, textures);
   RegisterRenderTypes(registry, textures);
   RegisterPhysicsTypes(registry);
   RegisterAnimTypes(registry);

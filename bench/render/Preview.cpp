@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   world.SetService<jp::UiSystem>(&ui);
   world.AddSystem(&ui);
   jp::ComponentRegistry registry;
-  jp::RegisterUiTypes(registry);
+  jp::RegisterUiTypes(registry, textures);
   jp::RegisterRenderTypes(registry, textures);
 #ifdef JP_PREVIEW_WHOLE_SCENES
   jp::RegisterPhysicsTypes(registry);

@@ -64,7 +64,7 @@ struct Sandbox {
     if (!renderer.Init(kWidth, kHeight, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     world.AddSystem(&renderer);
     parts = jp::bench::BuildSandbox(world, {.trees = 90, .rocks = 60, .bushes = 80, .effects = true, .endlessEffects = true});
-    jp::RegisterUiTypes(registry);
+    jp::RegisterUiTypes(registry, textures);
     jp::RegisterRenderTypes(registry, textures);
     jp::Content content(JP_SOURCE_DIR "/content", registry);
     if (auto hud = content.LoadTemplate("templates/ui/hud_sandbox.json", error)) world.Instantiate(*hud);

@@ -43,7 +43,7 @@ struct PlatformOptions {
   int width = 1280;   // window size in pixels; landscape, as the game is laid out
   int height = 720;
   bool fullscreen = false;  // F11 toggles it while running
-  std::string title = "Jungle Pride";
+  std::string title;  // the window's caption, set by the app
   // Seconds every frame lasts; 0 measures real frame times. Headless runs
   // always use a fixed delta (1/60 when this is 0).
   float fixedDelta = 0;

@@ -11,7 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
-#include "engine/render/Textures.h"
+#include "engine/content/TextureNames.h"
 #include "engine/render/Water.h"
 
 namespace jp {
@@ -33,20 +33,9 @@ void ReadShape(const nlohmann::json& j, Shape& out) {
                     "\" (one of: Box, Sphere, Icosphere, Capsule, Cylinder, Cone, Plane, Quad)");
 }
 
-void ReadTextureName(const nlohmann::json& j, const TextureLibrary& textures, std::string& out) {
-  if (!j.is_string()) ThrowWrongType(j, "a texture name");
-  std::string name = j.get<std::string>();
-  if (!name.empty() && !textures.Has(name)) {
-    std::string known;
-    for (const auto& n : textures.Names()) known += (known.empty() ? "" : ", ") + n;
-    throw LoadError("unknown texture \"" + name + "\" (one of: " + known + ")");
-  }
-  out = std::move(name);
-}
-
 template <class T>
-void MaterialFields(TypeBuilder<T>& b, const TextureLibrary& textures) {
-  const TextureLibrary* library = &textures;
+void MaterialFields(TypeBuilder<T>& b, const TextureNames& textures) {
+  const TextureNames* library = &textures;
   b.Custom("color", [](T& c, const nlohmann::json& j, LoadContext&) { ReadColorField(j, c.material.color); })
       .Custom("texture",
               [library](T& c, const nlohmann::json& j, LoadContext&) { ReadTextureName(j, *library, c.material.texture); })
@@ -65,7 +54,7 @@ void MaterialFields(TypeBuilder<T>& b, const TextureLibrary& textures) {
 
 }  // namespace
 
-void RegisterRenderTypes(ComponentRegistry& registry, const TextureLibrary& textures) {
+void RegisterRenderTypes(ComponentRegistry& registry, const TextureNames& textures) {
   {
     auto b = registry.Add<MeshRenderer>("MeshRenderer");
     b.Custom("shape", [](MeshRenderer& c, const nlohmann::json& j, LoadContext&) { ReadShape(j, c.shape); })

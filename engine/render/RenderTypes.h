@@ -5,10 +5,10 @@
 namespace jp {
 
 class ComponentRegistry;
-class TextureLibrary;
+class TextureNames;
 
-// A material's "texture" must be a name of `textures` (or empty), or the scene
-// does not load; the library must outlive the registry's use.
-void RegisterRenderTypes(ComponentRegistry& registry, const TextureLibrary& textures);
+// A material's "texture" must be a name of `textures` (the texture library) or
+// empty, or the scene does not load; `textures` must outlive the registry's use.
+void RegisterRenderTypes(ComponentRegistry& registry, const TextureNames& textures);
 
 }  // namespace jp

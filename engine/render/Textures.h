@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/TextureNames.h"
+
 namespace jp {
 
 struct TextureImage {
@@ -33,13 +35,13 @@ enum class TextureWrap {
 // it keeps no state of its own: a plain function.
 using TexturePainter = TextureImage (*)();
 
-class TextureLibrary {
+class TextureLibrary : public TextureNames {
  public:
   // Holds the engine's own textures, the ones the renderer asks for by itself:
   // "white" (a surface without a texture), "soft_circle" (blob shadows) and
   // "sparkle" (an effect that names no texture).
   TextureLibrary();
-  ~TextureLibrary();
+  ~TextureLibrary() override;
   TextureLibrary(const TextureLibrary&) = delete;
   TextureLibrary& operator=(const TextureLibrary&) = delete;
 
@@ -49,9 +51,9 @@ class TextureLibrary {
   void Add(std::string name, TexturePainter paint, TextureWrap wrap = TextureWrap::Clamp);
   void Add(std::string name, TextureImage pixels, TextureWrap wrap = TextureWrap::Clamp);
 
-  bool Has(std::string_view name) const;
+  bool Has(std::string_view name) const override;
   // In the order they were registered.
-  const std::vector<std::string>& Names() const { return names_; }
+  const std::vector<std::string>& Names() const override { return names_; }
   // Clamp for an unknown name.
   TextureWrap Wrap(std::string_view name) const;
 

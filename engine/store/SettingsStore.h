@@ -130,9 +130,9 @@ class SettingsStore {
   std::unique_ptr<Impl> impl_;
 };
 
-// $XDG_DATA_HOME/jungle-pride/settings.db, else $HOME/.local/share/jungle-pride/settings.db.
-// A relative XDG_DATA_HOME is ignored, as the XDG rules say. Empty when neither is usable;
-// OpenFile then falls back to memory with a warning.
-std::filesystem::path DefaultStoreFile();
+// $XDG_DATA_HOME/<appFolder>/settings.db, else $HOME/.local/share/<appFolder>/settings.db.
+// A relative XDG_DATA_HOME is ignored, as the XDG rules say. Empty when neither is usable
+// or `appFolder` is not one plain folder name; OpenFile then falls back to memory with a warning.
+std::filesystem::path DefaultStoreFile(std::string_view appFolder);
 
 }  // namespace jp

@@ -303,14 +303,16 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
 
 namespace jp {
 
-std::filesystem::path DefaultStoreFile() {
+std::filesystem::path DefaultStoreFile(std::string_view appFolder) {
   namespace fs = std::filesystem;
+  const fs::path folder(appFolder);
+  if (appFolder.empty() || folder.has_parent_path() || folder == "." || folder == "..") return {};
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-    return fs::path(xdg) / "jungle-pride" / "settings.db";
+    return fs::path(xdg) / folder / "settings.db";
   }
   const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".local" / "share" / "jungle-pride" / "settings.db";
+  if (home && *home) return fs::path(home) / ".local" / "share" / folder / "settings.db";
   return {};
 }
 

@@ -26,6 +26,7 @@
 namespace jp {
 
 class ComponentRegistry;
+class TextureNames;
 
 class RectTransform final : public Component, public TransformWatcher {
  public:
@@ -78,7 +79,7 @@ class RectTransform final : public Component, public TransformWatcher {
 
  private:
   friend class UiSystem;
-  friend void RegisterUiTypes(ComponentRegistry& registry);
+  friend void RegisterUiTypes(ComponentRegistry& registry, const TextureNames& sprites);
   void Assign(glm::vec2& field, glm::vec2 value) {
     if (field == value) return;
     field = value;

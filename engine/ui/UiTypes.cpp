@@ -2,6 +2,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/content/Registry.h"
+#include "engine/content/TextureNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -43,7 +44,7 @@ void SelectableFields(TypeBuilder<T>& type) {
 
 }  // namespace
 
-void RegisterUiTypes(ComponentRegistry& registry) {
+void RegisterUiTypes(ComponentRegistry& registry, const TextureNames& sprites) {
   registry.Add<Canvas>("Canvas")
       .EnumField("scaleMode", &Canvas::scaleMode,
                  {{"Fit", CanvasScale::Fit},
@@ -61,7 +62,10 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("sizeDelta", &RectTransform::sizeDelta_);
 
   auto image = registry.Add<Image>("Image");
-  image.Field("sprite", &Image::sprite)
+  const TextureNames* spriteNames = &sprites;
+  image
+      .Custom("sprite",
+              [spriteNames](Image& i, const nlohmann::json& j, LoadContext&) { ReadTextureName(j, *spriteNames, i.sprite); })
       // "type" names the component in a scene file, so the image's own type is "imageType" there.
       .EnumField("imageType", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
       .EnumField("fillMethod", &Image::fillMethod,

@@ -6,7 +6,10 @@
 namespace jp {
 
 class ComponentRegistry;
+class TextureNames;
 
-void RegisterUiTypes(ComponentRegistry& registry);
+// An image's "sprite" must be a name of `sprites` (the texture library) or
+// empty, or the scene does not load; `sprites` must outlive the registry's use.
+void RegisterUiTypes(ComponentRegistry& registry, const TextureNames& sprites);
 
 }  // namespace jp

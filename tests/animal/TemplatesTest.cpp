@@ -44,8 +44,8 @@ void LowestPoint(const Object& o, float& lowest) {
 class TemplatesTest : public ::testing::Test {
  protected:
   TemplatesTest() : content(ContentDir(), registry) {
-    RegisterUiTypes(registry);
     AddGameTextures(textures);
+    RegisterUiTypes(registry, textures);
     RegisterRenderTypes(registry, textures);
     RegisterPhysicsTypes(registry);
     RegisterAnimTypes(registry);

@@ -19,6 +19,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TexturePaint.h"
 #include "engine/render/Textures.h"
+#include "engine/ui/UiTypes.h"
 #include "tests/support/TestWorld.h"
 
 namespace jp::test {
@@ -174,6 +175,7 @@ class RenderSceneFileTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "templates");
     textures.Add("leaves", TwoPixels(), TextureWrap::Repeat);
     RegisterRenderTypes(registry, textures);
+    RegisterUiTypes(registry, textures);  // an image's sprite is a texture name too
   }
   ~RenderSceneFileTest() override { std::filesystem::remove_all(dir); }
   TemplateRef Load(const std::string& components, std::string& error) {
@@ -225,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadField{R"({"type": "MeshRenderer", "shape": "Cube"})", "field MeshRenderer.shape: unknown shape \"Cube\" (one of: Box, Sphere"},
         BadField{R"({"type": "MeshRenderer", "texture": "lava"})", "field MeshRenderer.texture: unknown texture \"lava\" (one of: white, sparkle, soft_circle, leaves)"},
+        BadField{R"({"type": "Image", "sprite": "lava"})", "field Image.sprite: unknown texture \"lava\" (one of: white, sparkle, soft_circle, leaves)"},
         BadField{R"({"type": "LineRenderer", "alignment": "Up"})", "field LineRenderer.alignment: unknown value \"Up\" (one of: View, Ground)"},
         BadField{R"({"type": "Camera", "fieldOfView": "wide"})", "field Camera.fieldOfView: expected a number"},
         BadField{R"({"type": "Light", "color": "#12"})", "field Light.color: expected a colour"}));

@@ -283,21 +283,27 @@ class DefaultFile : public ::testing::Test {
 TEST_F(DefaultFile, FollowsXdgDataHomeThenHome) {
   struct Case {
     std::optional<std::string> xdg, home;
+    const char* folder;
     fs::path expected;
   };
   const Case cases[] = {
-      {"/data", "/home/p", "/data/jungle-pride/settings.db"},
-      {std::nullopt, "/home/p", "/home/p/.local/share/jungle-pride/settings.db"},
-      {"", "/home/p", "/home/p/.local/share/jungle-pride/settings.db"},
-      {"relative/data", "/home/p", "/home/p/.local/share/jungle-pride/settings.db"},
-      {std::nullopt, std::nullopt, fs::path()},
+      {"/data", "/home/p", "some-game", "/data/some-game/settings.db"},
+      {std::nullopt, "/home/p", "some-game", "/home/p/.local/share/some-game/settings.db"},
+      {"", "/home/p", "some-game", "/home/p/.local/share/some-game/settings.db"},
+      {"relative/data", "/home/p", "some-game", "/home/p/.local/share/some-game/settings.db"},
+      {std::nullopt, std::nullopt, "some-game", fs::path()},
+      // The folder is one name below the data folder, never a way out of it.
+      {"/data", "/home/p", "", fs::path()},
+      {"/data", "/home/p", "..", fs::path()},
+      {"/data", "/home/p", "a/b", fs::path()},
+      {"/data", "/home/p", "/etc", fs::path()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
-                                    << " HOME=" << c.home.value_or("(unset)"));
+                                    << " HOME=" << c.home.value_or("(unset)") << " folder=" << c.folder);
     Set("XDG_DATA_HOME", c.xdg);
     Set("HOME", c.home);
-    EXPECT_EQ(DefaultStoreFile(), c.expected);
+    EXPECT_EQ(DefaultStoreFile(c.folder), c.expected);
   }
 }
 

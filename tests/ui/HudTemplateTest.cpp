@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/content/Content.h"
+#include "engine/content/TextureNames.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/ui/UiFixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 class HudTemplateTest : public UiFixture {
  protected:
-  HudTemplateTest() : content(std::filesystem::path(Source()) / "content", (RegisterUiTypes(registry), registry)) {}
+  HudTemplateTest() : content(std::filesystem::path(Source()) / "content", (RegisterUiTypes(registry, textures), registry)) {}
   static const char* Source() {
     const char* dir = std::getenv("JP_SOURCE_DIR");
     return dir ? dir : ".";
@@ -32,6 +33,11 @@ class HudTemplateTest : public UiFixture {
   }
   std::string Status() { return t.world.FindObject("HudSandbox/StatusPanel/Status")->GetComponent<Text>()->text; }
 
+  struct NoTextures : TextureNames {  // the sandbox draws plain rects
+    bool Has(std::string_view) const override { return false; }
+    const std::vector<std::string>& Names() const override { return names; }
+    std::vector<std::string> names;
+  } textures;
   ComponentRegistry registry;
   Content content;
 };
