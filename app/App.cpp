@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/animal/AnimalController.h"
 #include "engine/core/TextFile.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -362,10 +363,11 @@ int App::Shutdown() {
       objects.push_back(std::move(entry));
     });
   }
+  const nlohmann::json player = options_.dumpState.empty() ? nlohmann::json() : PlayerState();
   const Scene* active = world_.ActiveScene();
   const int sceneIndex = active ? active->BuildIndex() : -1;
   world_.Quit();
-  if (!options_.dumpState.empty()) WriteDump(sceneIndex, objects);
+  if (!options_.dumpState.empty()) WriteDump(sceneIndex, objects, player);
   // Whatever scene the player quits from, the time from now on is time away. After
   // the dump, which shows the game as it was played (and so repeats run for run).
   AwayMoment::Store(world_);
@@ -376,7 +378,25 @@ int App::Shutdown() {
   return exitCode_;
 }
 
-void App::WriteDump(int sceneIndex, const nlohmann::json& objects) {
+// Where the player's animal stands and which way the camera looks, as a player sees them
+// (null outside a level): what a tool steering by the stick needs to aim the next leg.
+nlohmann::json App::PlayerState() {
+  const GameManager* gm = GameManager::Instance.Get();
+  const AnimalController* animal = gm ? gm->ActivePlayer.Get() : nullptr;
+  if (!animal) return nullptr;
+  const glm::vec3 p = animal->GetObject().Position();
+  const glm::vec3 v = animal->Velocity();
+  nlohmann::json state = {{"position", {p.x, p.y, p.z}},
+                          {"velocity", {v.x, v.y, v.z}},
+                          {"yaw", YawOf(animal->GetObject().Forward())},
+                          {"health", animal->Health().value},
+                          {"dead", animal->IsDead()}};
+  const Camera* camera = FindActiveCamera(world_);
+  state["cameraYaw"] = camera ? nlohmann::json(YawOf(camera->GetObject().Forward())) : nlohmann::json();
+  return state;
+}
+
+void App::WriteDump(int sceneIndex, const nlohmann::json& objects, const nlohmann::json& player) {
   nlohmann::json dump;
   dump["scene"] = sceneIndex;
   dump["frame"] = world_.time.FrameCount();
@@ -396,6 +416,7 @@ void App::WriteDump(int sceneIndex, const nlohmann::json& objects) {
                      {"CharacterID", PlayerPrefsManager::CharacterID},
                      {"TutorialCurrentStep", PlayerPrefsManager::TutorialCurrentStep},
                      {"IsTutorialStarted", PlayerPrefsManager::IsTutorialStarted}};
+  dump["player"] = player;
   dump["objects"] = objects;
   nlohmann::json log = nlohmann::json::array();
   for (const LogLine& line : world_.log.Lines()) log.push_back(line.text);

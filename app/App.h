@@ -64,7 +64,8 @@ class App {
  private:
   bool ApplyPrefs();
   bool LimitReached() const;
-  void WriteDump(int sceneIndex, const nlohmann::json& objects);
+  nlohmann::json PlayerState();
+  void WriteDump(int sceneIndex, const nlohmann::json& objects, const nlohmann::json& player);
   void LogFileFailed();
   void TellWhenProgressCannotBeSaved();
   bool toldProgressCannotBeSaved_ = false;

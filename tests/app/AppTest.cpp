@@ -85,6 +85,7 @@ TEST(AppRunTest, HeadlessRunSeedsPrefsAndDumpsState) {
   EXPECT_EQ(dump["statics"]["CurrentLevel"], 1);
   EXPECT_EQ(dump["log"][0], "Jungle Pride is starting");
   EXPECT_EQ(dump["objects"][0]["path"], "Boot");
+  EXPECT_TRUE(dump["player"].is_null()) << "no animal outside a level";
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
   std::filesystem::remove_all(dir);
 }

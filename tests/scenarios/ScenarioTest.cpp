@@ -2,8 +2,10 @@
 // `jungle-pride --headless --input-script FILE` runs them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <nlohmann/json.hpp>
 
@@ -306,11 +308,14 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     const char* panel;     // the screen it ends on
     bool completes;        // the next level opens (the run starts with `level` the highest open one)
     bool offer;            // an offer pops up on the way, and the run takes it
+    std::optional<std::pair<float, float>> by;  // x, z of the level the animal ends up beside
   } cases[] = {
-      {"level2_cub_journey.txt", 2, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false},
-      {"level3_food_hunt.txt", 3, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, true},
-      {"level4_pride_seek.txt", 4, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false},
-      {"level2_drown.txt", 2, "Enable CutScene", "Canvas/LevelFailedPanel", false, false},
+      {"level2_cub_journey.txt", 2, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false,
+       std::pair(-43.5f, 14.0f)},  // home, before Mama
+      {"level3_food_hunt.txt", 3, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, true, {}},
+      {"level4_pride_seek.txt", 4, "levelcomplete cutsceene", "Canvas/LevelCompletePanel", true, false,
+       std::pair(-3.0f, 122.0f)},  // the elder
+      {"level2_drown.txt", 2, "Enable CutScene", "Canvas/LevelFailedPanel", false, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -335,6 +340,12 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     const std::string next = std::to_string(c.level + 1);
     EXPECT_EQ(logged("TotalCompleted Levels : " + next), c.completes);
     if (!c.completes) EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], c.level) << "failing stores nothing";
+    if (c.by) {
+      const auto& at = dump["player"]["position"];
+      ASSERT_TRUE(at.is_array()) << "the dump shows where the animal is";
+      EXPECT_LT(std::hypot(at[0].get<float>() - c.by->first, at[2].get<float>() - c.by->second), 3.0f)
+          << "at " << at.dump();
+    }
     std::filesystem::remove_all(dir_);
   }
 }
