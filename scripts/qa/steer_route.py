@@ -15,13 +15,17 @@ route's ending log line without a thorn's scratch or a fall.
   scripts/qa/steer_route.py ROUTE --trace     # where the script as written goes
 
 Route file:
-  {"level": 2, "script": "level2_cub_journey.txt", "ending": "levelcomplete cutsceene",
+  {"level": 2, "level_file": "levels/riverside.json", "script": "level2_cub_journey.txt",
+   "ending": "levelcomplete cutsceene",
    "about": ["comment lines opening the script"],
    "legs": [{"landmark": "to the old baobab", "through": [[8, 46], [13, 48, 1.0]]},
             {"landmark": "onto the stones, at a walk", "walk": true, "through": [[-1, 185, 0.8]]}],
    "after": 10}
 A point is [x, z] or [x, z, radius] in metres (radius 1.5 unless given): it is
-reached once the animal stands that close to it. "after" is the game seconds the
+reached once the animal stands that close to it. With "level_file" (under content/),
+the lines between the points that pass close to a tree, a rock or a thorn bush of
+the level are named before anything is played: running, the animal slides past them,
+but walking into one head on it stops. "after" is the game seconds the
 script waits with the keys let go, for the closing cut scene.
 """
 import argparse
@@ -41,6 +45,7 @@ SPEED = {False: 4.0, True: 1.5}  # metres per second at least, running and walki
 AIM_WITHIN = 1.5        # degrees of aim left alone (a frame of full stick turns 2.5)
 BIG_TURN = 20           # degrees of turn after which the run is aimed again soon
 SHORT = 0.6             # game seconds of that first short stretch
+CLEAR = 1.5             # metres between a route's line and a trunk's or rock's side (half of it the animal)
 TRIES = 12              # stretches one point may take before the route counts as blocked
 
 OPENING = [
@@ -189,6 +194,45 @@ class Steerer:
             self.reach((p[0], p[1]), p[2] if len(p) > 2 else 1.5, leg["landmark"])
 
 
+def round_obstacles(level_file):
+    """(name, x, z, radius) of the level's props that block with a round collider (trees, rocks,
+    thorns), at the largest size their template's jitter may give them."""
+    with open(level_file) as f:
+        level = json.load(f)
+    sizes = {}
+    obstacles = []
+    for child in level["object"].get("children", []):
+        template, position = child.get("template"), child.get("position")
+        if not template or not position:
+            continue
+        if template not in sizes:
+            with open(os.path.join(ROOT, "content", template)) as f:
+                t = json.load(f)
+            radii = [c["radius"] for c in t["object"].get("components", [])
+                     if c["type"] in ("SphereCollider", "CapsuleCollider") and not c.get("isTrigger")]
+            sizes[template] = max(radii) * t.get("jitter", {}).get("scale", [1, 1])[1] if radii else 0
+        if sizes[template] > 0:
+            obstacles.append((child.get("name", template), position[0], position[2], sizes[template]))
+    return obstacles
+
+
+def near_misses(route, level_file, clear):
+    """The route's straight lines that pass closer than `clear` metres to a round obstacle: a
+    walking animal that runs into one head on stops there."""
+    obstacles = round_obstacles(level_file)
+    points = [(0.0, 0.0)] + [(p[0], p[1]) for leg in route["legs"] for p in leg["through"]]
+    found = []
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        dx, dz = bx - ax, bz - az
+        length = dx * dx + dz * dz or 1.0
+        for name, x, z, radius in obstacles:
+            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / length))
+            gap = math.hypot(ax + t * dx - x, az + t * dz - z) - radius
+            if gap < clear:
+                found.append(f"({ax}, {az}) to ({bx}, {bz}) passes {max(gap, 0):.1f} m from {name}")
+    return found
+
+
 def make(route, game, stretch):
     steerer = Steerer(game, stretch)
     for leg in route["legs"]:
@@ -249,6 +293,9 @@ def main():
     with open(args.route) as f:
         route = json.load(f)
     out = args.out or os.path.join(SCENARIOS, route["script"])
+    if "level_file" in route:
+        for miss in near_misses(route, os.path.join(ROOT, "content", route["level_file"]), CLEAR):
+            print("steer_route: close:", miss)
     game = Game(args.game, route["level"], args.character)
     try:
         if args.trace:
