@@ -1,6 +1,7 @@
 // The recording, silent backend.
 #include "engine/audio/SilentAudio.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/audio/ClipLibrary.h"
@@ -8,7 +9,18 @@
 
 namespace jp {
 
-SilentAudio::SilentAudio(const Time& time, const ClipLibrary& clips) : time_(time), clips_(clips) {}
+// Room for a long session's records and voices, so that a sound in play adds no room.
+SilentAudio::SilentAudio(const Time& time, const ClipLibrary& clips) : time_(time), clips_(clips) {
+  history_.reserve(4096);
+  voices_.reserve(64);
+}
+
+SilentAudio::Voice* SilentAudio::Find(VoiceId voice) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+  return it == voices_.end() ? nullptr : &*it;
+}
+
+const SilentAudio::Voice* SilentAudio::Find(VoiceId voice) const { return const_cast<SilentAudio*>(this)->Find(voice); }
 
 std::vector<std::string> SilentAudio::Names(PlayKind kind) const {
   std::vector<std::string> names;
@@ -52,33 +64,34 @@ void SilentAudio::Freeze(Voice& v, bool frozen) {
 
 VoiceId SilentAudio::StartVoice(std::string_view clip, float, bool loop) {
   // Forget voices that have ended, so a source that plays all game long keeps the map small.
-  std::erase_if(voices_, [this](const auto& entry) { return !VoiceSounding(entry.first); });
+  std::erase_if(voices_, [this](const Voice& v) { return !VoiceSounding(v.id); });
   const VoiceId id = nextVoice_++;
-  voices_[id] = {clips_.Duration(clip), loop, false, 0, time_.RealTime()};
+  voices_.push_back({id, clips_.Duration(clip), loop, false, 0, time_.RealTime()});
   Note(PlayKind::Voice, clip);
   return id;
 }
 
-void SilentAudio::StopVoice(VoiceId voice) { voices_.erase(voice); }
+void SilentAudio::StopVoice(VoiceId voice) {
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
 
 void SilentAudio::PauseVoice(VoiceId voice, bool paused) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || it->second.paused == paused) return;
-  if (!paused_) Freeze(it->second, paused);
-  it->second.paused = paused;
+  Voice* v = Find(voice);
+  if (!v || v->paused == paused) return;
+  if (!paused_) Freeze(*v, paused);
+  v->paused = paused;
 }
 
 void SilentAudio::SetVoiceVolume(VoiceId, float) {}
 
 bool SilentAudio::VoiceSounding(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return false;
-  return it->second.loop || Played(it->second) < it->second.duration;
+  const Voice* v = Find(voice);
+  return v && (v->loop || Played(*v) < v->duration);
 }
 
 void SilentAudio::SetPaused(bool paused) {
   if (paused == paused_) return;
-  for (auto& [id, v] : voices_)
+  for (Voice& v : voices_)
     if (!v.paused) Freeze(v, paused);
   paused_ = paused;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -57,6 +56,7 @@ class SilentAudio : public AudioBackend {
 
  private:
   struct Voice {
+    VoiceId id = 0;
     float duration = 0;
     bool loop = false;
     bool paused = false;
@@ -64,13 +64,15 @@ class SilentAudio : public AudioBackend {
     double resumedAt = 0;  // real time of the last start or resume
   };
   void Note(PlayKind kind, std::string_view name);
+  Voice* Find(VoiceId voice);
+  const Voice* Find(VoiceId voice) const;
   double Played(const Voice& v) const;
   void Freeze(Voice& v, bool frozen);
 
   const Time& time_;
   const ClipLibrary& clips_;
   std::vector<PlayRecord> history_;
-  std::unordered_map<VoiceId, Voice> voices_;
+  std::vector<Voice> voices_;  // the few sounding now, in start order
   VoiceId nextVoice_ = 1;
   std::string music_;
   bool musicMuted_ = false;

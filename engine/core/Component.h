@@ -2,6 +2,8 @@
 //
 // Callbacks, in the order the world runs them (World::RunFrame is the one
 // dispatcher; see architecture.md):
+//   OnPrepare    once, when the object first joins a world, on or off: the
+//                place to reserve buffers.
 //   OnCreate     once, when the object is first active in its hierarchy
 //                (at load, instantiation, or the first switch-on of an object
 //                that started switched off); runs even if the component is off.
@@ -95,7 +97,10 @@ class Component {
   void CancelInvoke();                      // all of this component's delayed calls
   bool IsInvoking(std::string_view name) const;
 
-  // Lifecycle callbacks (see the order above).
+  // Lifecycle callbacks (see the order above). OnPrepare: the object is built,
+  // its fields set and its children in place; reserve here what playing will
+  // need, so that switching on and playing allocate nothing in a steady frame.
+  virtual void OnPrepare() {}
   virtual void OnCreate() {}
   virtual void OnSwitchOn() {}
   virtual void OnFirstRun() {}
@@ -116,9 +121,16 @@ class Component {
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
+  void Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    OnPrepare();
+  }
+
   Object* object_ = nullptr;  // set when added; the object owns this component
   LifeToken life_;
   bool enabled_ = true;
+  bool prepared_ = false;
   bool created_ = false;
   bool firstRunDone_ = false;
   bool firstRunQueued_ = false;

@@ -101,6 +101,8 @@ Object& Object::AddChildDetached(std::unique_ptr<Object> child) {
 void Object::SetWorldRecursive(World* world, Scene* scene) {
   world_ = world;
   scene_ = scene;
+  if (world)
+    for (auto& c : components_) c->Prepare();
   for (auto& child : children_) child->SetWorldRecursive(world, scene);
 }
 

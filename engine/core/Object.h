@@ -4,6 +4,8 @@
 // object owns its components. Keep Refs, not raw pointers, across frames.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -35,6 +37,9 @@ class TransformWatcher {
  protected:
   ~TransformWatcher() = default;
 };
+
+// Component types that Object::As answers from a table; types past it are cast each time.
+inline constexpr std::size_t kKnownComponentTypes = 512;
 
 class Object {
  public:
@@ -142,9 +147,10 @@ class Object {
   static T* As(Component& c) {
     if constexpr (std::is_base_of_v<Component, T>) {
       // Main thread only, like every object: the answers are kept per T.
-      static std::vector<std::int8_t> known;  // by concrete type id: 0 not yet asked, 1 is a T, -1 is not
+      // A fixed table, so that the first lookup of a T in play allocates nothing.
+      static std::array<std::int8_t, kKnownComponentTypes> known{};  // by concrete type id: 0 not yet asked, 1 is a T, -1 is not
       const ComponentTypeId id = c.TypeId();
-      if (id >= known.size()) known.resize(id + 16, 0);
+      if (id >= known.size()) return dynamic_cast<T*>(&c);
       if (known[id] == 0) known[id] = dynamic_cast<T*>(&c) ? 1 : -1;
       return known[id] > 0 ? static_cast<T*>(&c) : nullptr;
     } else {

@@ -5,7 +5,20 @@
 
 namespace jp {
 
-World::World() : keptScene_(std::make_unique<Scene>(-1, "KeptAcrossLoads")) {}
+namespace {
+// What a level's busiest moments queue at once; past these the lists grow (and allocate).
+constexpr std::size_t kReservedDestroys = 256;
+constexpr std::size_t kReservedPooled = 128;
+constexpr std::size_t kReservedFirstRuns = 256;
+}  // namespace
+
+World::World() : keptScene_(std::make_unique<Scene>(-1, "KeptAcrossLoads")) {
+  pendingDestroys_.reserve(kReservedDestroys);
+  pendingComponentDestroys_.reserve(kReservedDestroys);
+  pool_.reserve(kReservedPooled);
+  firstRunQueue_.reserve(kReservedFirstRuns);
+  firstRunWork_.reserve(kReservedFirstRuns);
+}
 
 World::~World() {
   // Free everything without callbacks; Quit() is the orderly way out.
@@ -295,6 +308,7 @@ void World::OnObjectSwitched(Object& object, bool on) {
 }
 
 void World::OnComponentAttached(Component& c) {
+  c.Prepare();
   if (!c.object_->activeInHierarchy_) return;
   c.created_ = true;
   c.OnCreate();

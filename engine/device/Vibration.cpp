@@ -9,7 +9,8 @@
 
 namespace jp {
 
-Vibration::Vibration(const Time& time, Log& log) : time_(time), log_(log) {}
+// Room for a long session's buzzes, so that a press in play adds no room.
+Vibration::Vibration(const Time& time, Log& log) : time_(time), log_(log) { history_.reserve(1024); }
 
 void Vibration::Vibrate(int milliseconds) {
   if (milliseconds <= 0) {

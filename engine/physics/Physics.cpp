@@ -131,6 +131,8 @@ struct Physics::Impl {
     contactNow.reserve(256);
     contactPrev.reserve(256);
     events.reserve(64);
+    spareLeaves.reserve(16);
+    leftNow.reserve(16);
   }
 
   Physics& self;

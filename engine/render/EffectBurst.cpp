@@ -51,6 +51,9 @@ glm::vec3 InCone(const glm::vec3& axis, float angle, Scatter& rng) {
 
 }  // namespace
 
+// A quality preset only thins the particles out, so `count` is the most a Play needs.
+void EffectBurst::OnPrepare() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+
 void EffectBurst::OnSwitchOn() {
   if (playOnSwitchOn) Play();
 }

@@ -60,12 +60,13 @@ class EffectBurst : public Renderable {
   int AliveCount() const;
   const std::vector<Particle>& Particles() const { return particles_; }
 
+  void OnPrepare() override;
   void OnSwitchOn() override;
   void OnFrame() override;
 
  private:
   void Finish();
-  std::vector<Particle> particles_;  // sized once per Play, never per frame
+  std::vector<Particle> particles_;  // reserved before play, sized once per Play
   bool playing_ = false;
 };
 

@@ -361,6 +361,14 @@ void UiSystem::DropGoneHolds() {
   }
 }
 
+// Room for every canvas of a scene and every finger before play: a panel that
+// switches on and a press add no room.
+UiSystem::UiSystem() {
+  constexpr std::size_t kCanvases = 32, kPointers = 10;
+  canvases_.reserve(kCanvases);
+  held_.reserve(kPointers);
+}
+
 void UiSystem::Install(World& world, Input& input, ScreenSize& screen) {
   world.SetService<ScreenSize>(&screen);
   world.SetService<Input>(&input);

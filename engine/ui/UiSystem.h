@@ -78,6 +78,7 @@ struct ClickTarget {
 
 class UiSystem : public System, public PointerHandler {
  public:
+  UiSystem();
   // Lays out every live canvas for the current ScreenSize service (1280×720 when
   // none). Runs in LateWork and before the first press of a frame is routed;
   // call it after building UI in code to read rects at once. Allocates nothing

@@ -10,14 +10,24 @@
 
 namespace jp {
 
-void PathDrawScript::OnSwitchOn() {
-  const Object* child = GetObject().Child(0);
-  lineRenderer = child ? child->GetComponent<LineRenderer>() : nullptr;
-  if (!lineRenderer) MissingReference(*this, "lineRenderer");
-  // Room for a long path before play: redrawing it every frame then allocates nothing.
-  constexpr int kCornersReserved = 128;
+namespace {
+// Room for a long path before play: redrawing it every frame then allocates nothing.
+constexpr int kCornersReserved = 128;
+
+LineRenderer* LineOf(const Object& path) {
+  const Object* child = path.Child(0);
+  return child ? child->GetComponent<LineRenderer>() : nullptr;
+}
+}  // namespace
+
+void PathDrawScript::OnPrepare() {
   corners_.reserve(kCornersReserved);
-  if (LineRenderer* line = lineRenderer.Get()) line->ReservePositions(kCornersReserved);
+  if (LineRenderer* line = LineOf(GetObject())) line->ReservePositions(kCornersReserved);
+}
+
+void PathDrawScript::OnSwitchOn() {
+  lineRenderer = LineOf(GetObject());
+  if (!lineRenderer) MissingReference(*this, "lineRenderer");
 }
 
 Ref<Object> PathDrawScript::StartMarkerOfActivePlayer() {

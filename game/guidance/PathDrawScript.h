@@ -24,6 +24,7 @@ class PathDrawScript : public GuidePath {
   float PathHeightOffset = 0.01f;  // metres each line point is lifted above the navigation mesh
 
   // Takes the line renderer from the first child; does not start the loop.
+  void OnPrepare() override;
   void OnSwitchOn() override;
 
   // Waits `delay` seconds of game time (0: the next frame), takes the start marker
@@ -42,7 +43,7 @@ class PathDrawScript : public GuidePath {
   static Ref<Object> StartMarkerOfActivePlayer();
 
   Ref<LineRenderer> lineRenderer;
-  std::vector<glm::vec3> corners_;  // reused every frame, reserved when switched on
+  std::vector<glm::vec3> corners_;  // reused every frame, reserved before play
   RoutineId loop_ = 0;
 };
 

@@ -24,9 +24,9 @@ void EatFruit::OnContact(Object& other) {
   if (other.tag == "Animal") Eat();
 }
 
-// Its splash comes from a pool (and goes back when done), made before play; two
-// fruits may be eaten in quick succession.
-void EatFruit::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, 2); }
+// Its splash comes from a pool (and goes back when done), made before play; every
+// fruit the hunt asks for may be eaten before the first splash is over.
+void EatFruit::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, kCutSceneFruit); }
 
 void EatFruit::Eat() {
   if (eaten_) return;

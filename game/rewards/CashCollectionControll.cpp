@@ -44,6 +44,12 @@ Tweens* CashCollectionControll::Service() {
   return tweens;
 }
 
+void CashCollectionControll::OnPrepare() {
+  const auto count = static_cast<std::size_t>(PieceCount());
+  originalPositions.reserve(count);
+  sequences_.reserve(3 * count);  // burst, flight and pulse of each piece
+}
+
 void CashCollectionControll::OnSwitchOn() {
   index = 0;
   index1 = 0;
@@ -76,7 +82,6 @@ void CashCollectionControll::OnSwitchOn() {
     originalPositions.push_back(Piece(i)->LocalPosition());
     GetLog().Info("1");
   }
-  sequences_.reserve(static_cast<std::size_t>(3 * count));  // burst, flight and pulse of each piece
   for (std::int32_t j = 0; j < count; ++j) BurstOut(*tweens, *Piece(j), j);
   pricepercash = totalCash / static_cast<float>(count);
 

@@ -48,6 +48,7 @@ class CashCollectionControll : public CashPayout {
     latest = this;
   }
   void SetAmount(float cash) override { totalCash = cash; }
+  void OnPrepare() override;
   void OnSwitchOn() override;
   // Leaving mid-run (the panel closes, the scene unloads) credits what is still
   // owed at once, so a reward is never lost and the close button never stays locked.

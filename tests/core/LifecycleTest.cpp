@@ -105,6 +105,55 @@ TEST_F(LifecycleTest, QuitReachesEveryCreatedComponentThenUnloads) {
   EXPECT_THAT(journal, ElementsAre("A:quit", "A:off", "A:destroyed"));
 }
 
+// Notes each OnPrepare with what it could see then: whether it was created yet and
+// how many children its object had.
+class PrepareProbe : public Component {
+ public:
+  explicit PrepareProbe(std::vector<std::string>* journal) : journal_(journal) {}
+  void OnPrepare() override {
+    journal_->push_back("prepare created=" + std::to_string(IsCreated()) +
+                        " children=" + std::to_string(GetObject().ChildCount()));
+  }
+  void OnCreate() override { journal_->push_back("create"); }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(LifecycleTest, PrepareRunsOnceWhenTheObjectJoinsTheWorldOnOrOffBeforeCreation) {
+  struct Case {
+    const char* name;
+    bool active;
+    std::vector<std::string> afterAttach;
+  };
+  const Case cases[] = {
+      {"switched on", true, {"prepare created=0 children=1", "create"}},
+      {"switched off", false, {"prepare created=0 children=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    auto built = std::make_unique<Object>("Built");
+    built->SetActive(c.active);
+    built->AddComponent<PrepareProbe>(&journal);
+    built->AddChildDetached(std::make_unique<Object>("Child"));
+    Object& o = t.world.Attach(std::move(built));
+    EXPECT_EQ(journal, c.afterAttach);
+    journal.clear();
+    o.SetActive(false);
+    o.SetActive(true);
+    t.world.KeepAcrossLoads(o);
+    EXPECT_THAT(journal, c.active ? std::vector<std::string>{} : std::vector<std::string>{"create"});
+  }
+}
+
+TEST_F(LifecycleTest, AComponentAddedToAnObjectInTheWorldIsPreparedAtOnce) {
+  Object& a = Make("A", false);
+  journal.clear();
+  a.AddComponent<PrepareProbe>(&journal);
+  EXPECT_THAT(journal, ElementsAre("prepare created=0 children=0"));
+}
+
 TEST_F(LifecycleTest, ComponentSwitchIsSeparateFromObjectSwitch) {
   Object& a = Make("A");
   t.Step();
