@@ -59,7 +59,11 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
 
 Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, std::function<bool()> stillWanted) {
-  if (style.blankAtStart) SetLabel(toast, "");
+  if (style.blankAtStart) {
+    SetLabel(toast, "");
+    // An empty plate must not stand on screen through the delay: it goes until its message comes.
+    if (Object* o = toast.Get(); o && delay > 0) o->SetActive(false);
+  }
   co_await WaitSeconds(delay);
   if (mode != PromptMode::Hide && stillWanted && !stillWanted()) co_return;
   Tweens* tweens = world.GetService<Tweens>();
