@@ -2,11 +2,14 @@
 // `jungle-pride --headless --input-script FILE` runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -339,7 +342,9 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     // The last level of the build wraps the stored count back (every level stays open).
     const std::string next = std::to_string(c.level + 1);
     EXPECT_EQ(logged("TotalCompleted Levels : " + next), c.completes);
-    if (!c.completes) EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], c.level) << "failing stores nothing";
+    if (!c.completes) {
+      EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], c.level) << "failing stores nothing";
+    }
     if (c.by) {
       const auto& at = dump["player"]["position"];
       ASSERT_TRUE(at.is_array()) << "the dump shows where the animal is";
@@ -348,6 +353,45 @@ TEST_F(StoryLevelTest, StoryLevelsFromTheDescriptionToTheirEnd) {
     }
     std::filesystem::remove_all(dir_);
   }
+}
+
+}  // namespace
+}  // namespace jp
+
+namespace jp {
+namespace {
+
+// A script steered along a route (tests/scenarios/routes/) is made from it by
+// scripts/qa/steer_route.py: a route edited without making its script again
+// leaves a script that says what made it but no longer follows the route's legs.
+TEST(RouteScriptTest, EachRoutesScriptFollowsItsLegsInOrder) {
+  const std::filesystem::path routes = SourceDir() / "tests" / "scenarios" / "routes";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(routes)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++seen;
+    std::ifstream in(entry.path());
+    const nlohmann::json route = nlohmann::json::parse(in);
+    std::ifstream script(SourceDir() / "tests" / "scenarios" / route["script"].get<std::string>());
+    ASSERT_TRUE(script) << "no script " << route["script"];
+    std::vector<std::string> comments;
+    std::string line;
+    bool made = false;
+    while (std::getline(script, line)) {
+      if (line.starts_with("# Made by scripts/qa/steer_route.py")) made = true;
+      if (line.starts_with("# ")) comments.push_back(line.substr(2));
+    }
+    EXPECT_TRUE(made) << "the script does not say the route made it";
+    auto at = comments.begin();
+    for (const auto& leg : route["legs"]) {
+      at = std::find(at, comments.end(), leg["landmark"].get<std::string>());
+      EXPECT_NE(at, comments.end()) << "leg " << leg["landmark"] << " is missing or out of order: "
+                                    << "run scripts/qa/steer_route.py on the route";
+      if (at == comments.end()) break;
+    }
+  }
+  EXPECT_GT(seen, 0) << "no routes in " << routes;
 }
 
 }  // namespace
