@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/missions/ButtonMarker.h"
 #include "game/missions/Coins.h"
+#include "game/missions/EatFruit.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
 
@@ -29,11 +30,13 @@ void EatBeetles::OnTriggerEntered(Object& other) {
     // The coin's flight is for show: the beetle pays its cash itself.
     if (EnvironmentCoin* coin = Instance.Get()) coin->Move();
     CollectCoins();
+    if (inReach_) OutOfReach();
     World& world = GetWorld();
     world.Destroy(&beetle, kBeetleLinger);
     world.Spawn(TriggerParticle, beetle.Position(), glm::quat(1, 0, 0, 0));
   }
   if (other.tag == "Animal") {
+    inReach_ = true;
     if (UiManager* ui = GameManager::CurrentScreens()) {
       ShowButtonMarker(*ui, ui->gamePlay.AttackButton, true, "gamePlay.AttackButton");
       ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
@@ -43,7 +46,14 @@ void EatBeetles::OnTriggerEntered(Object& other) {
 
 void EatBeetles::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
-  if (UiManager* ui = GameManager::CurrentScreens()) ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
+  inReach_ = false;
+  OutOfReach();
+}
+
+void EatBeetles::OutOfReach() {
+  if (UiManager* ui = GameManager::CurrentScreens())
+    LeftReach<EatBeetles, EatFruit>(GetWorld(), *ui, ui->gamePlay.AttackButton, "gamePlay.AttackButton",
+                                        ui->gamePlay.EatButton, "gamePlay.EatButton");
 }
 
 void EatBeetles::CollectCoins() {

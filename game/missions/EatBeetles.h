@@ -23,9 +23,15 @@ class EatBeetles : public Component {
   void CollectCoins();
 
   bool Hit() const { return hit_; }
+  // The animal is inside the beetle's reach (its trigger) and the beetle is still to hit.
+  bool InReach() const { return inReach_ && !hit_; }
 
  private:
+  // The animal is out of this beetle's reach, or has hit it: the buttons' markers follow.
+  void OutOfReach();
+
   bool hit_ = false;  // two attack colliders entering in one step still hit once
+  bool inReach_ = false;
 };
 
 }  // namespace jp

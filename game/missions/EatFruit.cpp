@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/missions/ButtonMarker.h"
+#include "game/missions/EatBeetles.h"
 #include "game/missions/FoodHuntManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/UiManager.h"
@@ -33,6 +34,7 @@ void EatFruit::Eat() {
   Object& fruit = GetObject();
   if (BoxCollider* box = fruit.GetComponent<BoxCollider>()) box->SetEnabled(false);
   eaten_ = true;
+  if (inReach_) OutOfReach();
   FoodHuntManager* hunt = FoodHuntManager::Instance.Get();
   if (!hunt) return;
   hunt->FruitCounter += 1;
@@ -58,7 +60,13 @@ void EatFruit::OnTriggerEntered(Object& other) {
 void EatFruit::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
   inReach_ = false;
-  if (UiManager* ui = GameManager::CurrentScreens()) ShowButtonMarker(*ui, ui->gamePlay.EatButton, false, "gamePlay.EatButton");
+  OutOfReach();
+}
+
+void EatFruit::OutOfReach() {
+  if (UiManager* ui = GameManager::CurrentScreens())
+    LeftReach<EatFruit, EatBeetles>(GetWorld(), *ui, ui->gamePlay.EatButton, "gamePlay.EatButton",
+                                        ui->gamePlay.AttackButton, "gamePlay.AttackButton");
 }
 
 }  // namespace jp

@@ -25,6 +25,9 @@ class EatFruit : public Component {
   bool InReach() const { return inReach_ && !eaten_; }
 
  private:
+  // The animal is out of this fruit's reach, or has eaten it: the buttons' markers follow.
+  void OutOfReach();
+
   bool eaten_ = false;  // a second contact in the same physics step counts no second fruit
   bool inReach_ = false;
 };

@@ -215,25 +215,46 @@ TEST(EatBeetles, TheAnimalsOwnAttackHitsABeetleInFrontOfIt) {
 }
 
 TEST(ButtonMarkers, FruitMarksTheEatButtonAndABeetleTheAttackButtonWhileTheAnimalIsNear) {
-  FoodHunt s(1, 1);
+  FoodHunt s(2, 2);
   GameScene& g = s.g;
-  Object& fruit = s.shake->fruitRigidbodies[0]->GetObject();
-  Object& beetle = s.shake->BeetlesRigidbodies[0]->GetObject();
-  EatFruit& apple = fruit.AddComponent<EatFruit>();
-  EatBeetles& bug = beetle.AddComponent<EatBeetles>();
+  auto part = [&](const std::vector<Ref<RigidBody>>& bodies, int i) -> Object& { return bodies[i]->GetObject(); };
+  EatFruit& apple = part(s.shake->fruitRigidbodies, 0).AddComponent<EatFruit>();
+  EatFruit& pear = part(s.shake->fruitRigidbodies, 1).AddComponent<EatFruit>();
+  EatBeetles& bug = part(s.shake->BeetlesRigidbodies, 0).AddComponent<EatBeetles>();
+  EatBeetles& moth = part(s.shake->BeetlesRigidbodies, 1).AddComponent<EatBeetles>();
   struct Step {
     const char* what;
     std::function<void()> act;
     bool eat, attack;
   };
   Object& animal = s.Animal();
+  Object& claws = s.Parked("Claws", 3);
+  claws.tag = "Attack";
   const std::vector<Step> steps = {
       {"near the fruit", [&] { apple.OnTriggerEntered(animal); }, true, false},
       {"near the beetle too", [&] { bug.OnTriggerEntered(animal); }, false, true},
       {"back at the fruit", [&] { apple.OnTriggerEntered(animal); }, true, false},
-      {"away from the fruit", [&] { apple.OnTriggerLeft(animal); }, false, false},
-      {"at the beetle", [&] { bug.OnTriggerEntered(animal); }, false, true},
+      // Fruit and beetles fall close together: the button of what is still near is marked.
+      {"away from the fruit, the beetle still near", [&] { apple.OnTriggerLeft(animal); }, false, true},
       {"away from the beetle", [&] { bug.OnTriggerLeft(animal); }, false, false},
+      {"at a fruit and a beetle", [&] {
+         apple.OnTriggerEntered(animal);
+         bug.OnTriggerEntered(animal);
+       }, false, true},
+      {"the beetle hit", [&] { bug.OnTriggerEntered(claws); }, true, false},
+      {"away from the fruit", [&] { apple.OnTriggerLeft(animal); }, false, false},
+      {"between two fruits", [&] {
+         apple.OnTriggerEntered(animal);
+         pear.OnTriggerEntered(animal);
+       }, true, false},
+      {"past the first fruit", [&] { apple.OnTriggerLeft(animal); }, true, false},
+      {"the second fruit eaten", [&] { pear.Eat(); }, false, false},
+      {"between two beetles", [&] {
+         bug.OnTriggerEntered(animal);
+         moth.OnTriggerEntered(animal);
+       }, false, true},
+      {"past the first beetle", [&] { bug.OnTriggerLeft(animal); }, false, true},
+      {"past the second", [&] { moth.OnTriggerLeft(animal); }, false, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
