@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/missions/ButtonMarker.h"
 #include "game/missions/EatBeetles.h"
 #include "game/missions/FoodHuntManager.h"
@@ -51,6 +52,7 @@ void EatFruit::Eat() {
 void EatFruit::OnTriggerEntered(Object& other) {
   if (other.tag != "Animal") return;
   inReach_ = true;
+  if (Hanging()) return;
   if (UiManager* ui = GameManager::CurrentScreens()) {
     ShowButtonMarker(*ui, ui->gamePlay.EatButton, true, "gamePlay.EatButton");
     ShowButtonMarker(*ui, ui->gamePlay.AttackButton, false, "gamePlay.AttackButton");
@@ -61,6 +63,11 @@ void EatFruit::OnTriggerLeft(Object& other) {
   if (other.tag != "Animal") return;
   inReach_ = false;
   OutOfReach();
+}
+
+bool EatFruit::Hanging() const {
+  const RigidBody* body = GetObject().GetComponent<RigidBody>();
+  return body && body->isKinematic;
 }
 
 void EatFruit::OutOfReach() {

@@ -21,12 +21,16 @@ class EatFruit : public Component {
   // Eats the fruit once: counted, its effect, gone a second later.
   void Eat();
   bool Eaten() const { return eaten_; }
-  // The animal is inside the fruit's reach (its trigger), so the eat button eats it.
-  bool InReach() const { return inReach_ && !eaten_; }
+  // The animal is inside the fruit's reach (its trigger) and the fruit is on its
+  // way down or on the ground, so the eat button eats it.
+  bool InReach() const { return inReach_ && !eaten_ && !Hanging(); }
 
  private:
   // The animal is out of this fruit's reach, or has eaten it: the buttons' markers follow.
   void OutOfReach();
+  // Still in the tree (its body kinematic): a jump beside the tree reaches it, and
+  // that is no way to eat it.
+  bool Hanging() const;
 
   bool eaten_ = false;  // a second contact in the same physics step counts no second fruit
   bool inReach_ = false;

@@ -169,6 +169,22 @@ TEST(EatFruit, AFruitFallingOnTheAnimalIsEaten) {
   EXPECT_EQ(g.TextAt(kCounter), "Apple : 1");
 }
 
+TEST(EatFruit, TheEatButtonEatsOnlyFruitThatHasComeDown) {
+  FoodHunt s(1, 0);
+  GameScene& g = s.g;
+  EatFruit& apple = s.shake->fruitRigidbodies[0]->GetObject().AddComponent<EatFruit>();
+  apple.OnTriggerEntered(s.Animal());  // a jump beside the tree reaches a hanging fruit
+  EXPECT_FALSE(g.Find(kEatMarker)->ActiveSelf());
+  ASSERT_TRUE(g.Tap("PlayerEat"));
+  g.Step();
+  EXPECT_FLOAT_EQ(s.hunt->FruitCounter, 0) << "a fruit in the tree is not eaten";
+  s.shake->OnTap();
+  g.StepSeconds(0.6f);
+  ASSERT_TRUE(g.Tap("PlayerEat"));  // fallen, with the animal still in its reach
+  g.Step();
+  EXPECT_FLOAT_EQ(s.hunt->FruitCounter, 1);
+}
+
 TEST(EatBeetles, AnAttackHitsABeetleOnceItsCoinFliesOnceAndItPaysOneCash) {
   for (const bool withCoin : {true, false}) {
     SCOPED_TRACE(withCoin ? "with a linked coin" : "given its component by the tree");
@@ -218,6 +234,7 @@ TEST(ButtonMarkers, FruitMarksTheEatButtonAndABeetleTheAttackButtonWhileTheAnima
   FoodHunt s(2, 2);
   GameScene& g = s.g;
   auto part = [&](const std::vector<Ref<RigidBody>>& bodies, int i) -> Object& { return bodies[i]->GetObject(); };
+  for (const Ref<RigidBody>& fruit : s.shake->fruitRigidbodies) fruit->SetKinematic(false);  // come down
   EatFruit& apple = part(s.shake->fruitRigidbodies, 0).AddComponent<EatFruit>();
   EatFruit& pear = part(s.shake->fruitRigidbodies, 1).AddComponent<EatFruit>();
   EatBeetles& bug = part(s.shake->BeetlesRigidbodies, 0).AddComponent<EatBeetles>();
