@@ -31,16 +31,18 @@ def scenario(name):
     return (SCENARIOS / (name + ".txt")).read_text(encoding="utf-8")
 
 
-def before(name, line, occurrence=1):
-    """Scenario `name` up to (not including) its `occurrence`-th line `line`: the moment
-    just before that press, with the panel it answers still open."""
+def until(name, line, occurrence=1, including=False):
+    """Scenario `name` up to its `occurrence`-th line `line` (that line too when `including`).
+    Cut just before a press, it ends with the panel that the press answers still open; the
+    lines cut at are presses, not waits, so that a route made again with other timings
+    still has them."""
     seen = 0
     kept = []
     for text in scenario(name).splitlines(keepends=True):
         if text.strip() == line:
             seen += 1
             if seen == occurrence:
-                return "".join(kept)
+                return "".join(kept + [text] if including else kept)
         kept.append(text)
     raise SystemExit(f"tests/scenarios/{name}.txt has no line {line!r} (occurrence {occurrence})")
 
@@ -94,9 +96,9 @@ SECTIONS = {
     "A new player's first session": {
         "menu": (NEW, FIRST_START + "tap-command BackFromSettings\nwait 1\n",
                  "The main menu, the settings that opened by themselves on the first start closed."),
-        "lesson-run": (NEW, before("first_session", "tap-command PlayerRun"),
+        "lesson-run": (NEW, until("first_session", "tap-command PlayerRun"),
                        "The first level's first lesson: the lion stops and a hand shows RUN."),
-        "lesson-camera": (NEW, before("first_session", "tap-object Canvas/TutorialPanel/CameraMovePanel"),
+        "lesson-camera": (NEW, until("first_session", "tap-object Canvas/TutorialPanel/CameraMovePanel"),
                           "A later lesson: drag on the right half of the screen to turn the camera."),
         "tutorial-home": (NEW, at("first-level-complete"),
                           "The first level complete; the tutorial's hand points to HOME."),
@@ -161,23 +163,25 @@ SECTIONS = {
         "pride-seek-path": (level(4), SKIP_AND_PLAY + "key A down\nwait 1.5\nkey A up\ntap-command PathOn\nwait 1\n",
                             "The pride seek: the guide path up the jungle trail to the next lost member."),
         "hide-the-cub-opening": (level(5), "wait 4\n", "Hide the cub's opening cut scene: the hyena prowls."),
-        "hide-the-cub-path": (level(5), before("level5_hide_the_cub", "wait 1.2") + "key LeftShift up\nkey W up\n"
+        "hide-the-cub-path": (level(5), until("level5_hide_the_cub", "tap-command StartPathAd", including=True)
+                              + "key LeftShift up\nkey W up\n"
                               + TURN_CAMERA,
                               "Hide the cub: the path offer taken, the guide path leads to the cub."),
         "leap-opening": (level(6), "frames 60\n", "The leap opens on its mission panel."),
-        "leap-path": (level(6), path_on(before("level6_leap", "wait 0.83")) + "wait 0.5\n",
+        "leap-path": (level(6), path_on(until("level6_leap", "key Space up", 2, including=True)) + "wait 0.5\n",
                       "The leap: the guide path over the river and its rock."),
     },
     "Offers, rewards and endings": {
-        "path-offer": (level(5), before("level5_hide_the_cub", "tap-command StartPathAd") + PANEL_SHOWN,
+        "path-offer": (level(5), until("level5_hide_the_cub", "tap-command StartPathAd") + PANEL_SHOWN,
                        "The path offer on the way to the cub."),
-        "task-reward": (level(5), before("level5_hide_the_cub", "tap-command TaskRewardCoins") + PANEL_SHOWN,
+        "task-reward": (level(5), until("level5_hide_the_cub", "tap-command TaskRewardCoins") + PANEL_SHOWN,
                         "The task reward panel at the cub: the game waits while it is open."),
-        "earn-coins-offer": (level(3), before("level3_food_hunt", "tap-command TaskRewardCoins") + PANEL_SHOWN,
+        "earn-coins-offer": (level(3), until("level3_food_hunt", "tap-command TaskRewardCoins") + PANEL_SHOWN,
                              "The earn-coins offer past the food hunt's thorn gate."),
-        "hide-the-cub": (level(5), before("level5_hide_the_cub", "wait 5", 2) + "wait 1.5\n",
+        "hide-the-cub": (level(5), until("level5_hide_the_cub", "tap-object Canvas/CallButton", including=True)
+                         + "wait 1.5\n",
                          "Hide the cub: called, the lion king charges and the hyena runs off."),
-        "race-finish": (level(5), before("level5_hide_the_cub",
+        "race-finish": (level(5), until("level5_hide_the_cub",
                                          "tap-object Canvas/LeaderBoardLevelCompletePanel/Card/Continue"),
                         "The race's end: the table waits for RESTART or CONTINUE."),
         "game-over": (level(2), scenario("level2_drown") + "wait-real 1\n",
