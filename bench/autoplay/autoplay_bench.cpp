@@ -2,8 +2,9 @@
 // simulation time of a frame (median, p99, max) and its heap allocations, for
 // each level and for the screens between them. The frame budget is 0.33 ms of
 // simulation on one core, and a steady frame allocates nothing: "steady" leaves
-// out the first second of each stay in a level (its load and first runs) and
-// the frame that loads a scene or a level.
+// out the first second of each stay in a level (its load and first runs), the
+// frame that loads a scene or a level, and the first second of a cut scene
+// (it builds its story text and camera path when it starts).
 //
 //   ./build/bench/autoplay/bench_autoplay [--seed N] [--sites]
 //
@@ -39,6 +40,13 @@ struct Samples {
 // The level being played, or -1 for the start-up, the menu and the loading screen.
 int CurrentKey() { return jp::GameManager::Instance ? jp::PlayerPrefsManager::CurrentLevel : -1; }
 
+// Whether one of the level's cut scenes is showing.
+bool CutSceneShowing() {
+  const jp::GameManager* gm = jp::GameManager::Instance.Get();
+  const jp::CutScenes* cuts = gm ? gm->cutSceneManager.Get() : nullptr;
+  return cuts && cuts->IsShowing();
+}
+
 // Changes when a scene or a level is loaded (a Restart too).
 std::pair<const void*, const void*> CurrentStay(const jp::World& world) {
   const jp::Object* level = jp::GameManager::Instance ? jp::GameManager::Instance->CurrentInstantiatedLevel.Get() : nullptr;
@@ -62,11 +70,13 @@ class Probe : public jp::FrameProbe {
     const auto end = std::chrono::steady_clock::now();
     const long long allocs = jp::bench::Allocations() - allocsBefore_;
     const auto stay = CurrentStay(world);
-    if (stay != lastStay_) {  // this frame loaded something: the stay starts again
+    const bool cutScene = CutSceneShowing();
+    if (stay != lastStay_ || (cutScene && !cutScene_)) {  // this frame loaded something or started a cut scene
       lastStay_ = stay;
       framesInKey_ = 0;
       steady_ = false;
     }
+    cutScene_ = cutScene;
     if (sites_) jp::bench::AllocationSites::EndFrame(steady_);
     Samples& s = samples[lastKey_];
     s.micros.push_back(std::chrono::duration<double, std::micro>(end - start_).count());
@@ -84,6 +94,7 @@ class Probe : public jp::FrameProbe {
   int framesInKey_ = 0;
   std::pair<const void*, const void*> lastStay_{nullptr, nullptr};
   bool steady_ = false;
+  bool cutScene_ = false;
   long long allocsBefore_ = 0;
   std::chrono::steady_clock::time_point start_;
 };

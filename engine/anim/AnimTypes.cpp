@@ -24,14 +24,14 @@ void RegisterAnimTypes(ComponentRegistry& registry) {
       .Field("speed", &Animator::speed)
       .Field("crossFadeSeconds", &Animator::crossFadeSeconds)
       .Field("events", &Animator::events)
-      .Op("Play", ArgKind::String, [](Animator& a, const Argument& arg) { a.Play(ArgAs<std::string>(arg)); })
-      .Op("Restart", ArgKind::String, [](Animator& a, const Argument& arg) { a.Restart(ArgAs<std::string>(arg)); })
+      .Op("Play", ArgKind::String, [](Animator& a, const Argument& arg) { a.Play(ArgText(arg)); })
+      .Op("Restart", ArgKind::String, [](Animator& a, const Argument& arg) { a.Restart(ArgText(arg)); })
       .Op("CrossFade", ArgKind::String,
-          [](Animator& a, const Argument& arg) { a.CrossFadeDefault(ArgAs<std::string>(arg)); })
-      .Op("SetTrigger", ArgKind::String, [](Animator& a, const Argument& arg) { a.SetTrigger(ArgAs<std::string>(arg)); })
-      .Op("SetBoolOn", ArgKind::String, [](Animator& a, const Argument& arg) { a.SetBool(ArgAs<std::string>(arg), true); })
+          [](Animator& a, const Argument& arg) { a.CrossFadeDefault(ArgText(arg)); })
+      .Op("SetTrigger", ArgKind::String, [](Animator& a, const Argument& arg) { a.SetTrigger(ArgText(arg)); })
+      .Op("SetBoolOn", ArgKind::String, [](Animator& a, const Argument& arg) { a.SetBool(ArgText(arg), true); })
       .Op("SetBoolOff", ArgKind::String,
-          [](Animator& a, const Argument& arg) { a.SetBool(ArgAs<std::string>(arg), false); });
+          [](Animator& a, const Argument& arg) { a.SetBool(ArgText(arg), false); });
 }
 
 }  // namespace jp

@@ -102,7 +102,7 @@ class TypeBuilder {
   }
   TypeBuilder& Op(std::string name, void (T::*fn)(const std::string&)) {
     SetOp(std::move(name), ArgKind::String, [fn](Component& c, const Argument& a) {
-                                           (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
+                                           (static_cast<T&>(c).*fn)(ArgText(a));
                                          });
     return *this;
   }

@@ -22,6 +22,14 @@ using Argument = std::variant<std::monostate, bool, int, float, std::string>;
 
 std::string ArgumentText(const Argument& argument);
 
+// The text of a string argument, empty for any other: read in place, for an
+// operation that takes its text by reference.
+inline const std::string& ArgText(const Argument& a) {
+  static const std::string kNone;
+  const std::string* s = std::get_if<std::string>(&a);
+  return s ? *s : kNone;
+}
+
 // Converts an event argument to what an operation takes.
 template <class A>
 A ArgAs(const Argument& a) {

@@ -19,14 +19,22 @@ std::vector<std::string> Log::Texts() const {
 }
 
 void Log::Clear() {
-  lines_.clear();
+  lines_.Clear();
   warnedOnce_.clear();
 }
 
+LogLine& LogLines::Push() {
+  if (count_ < ring_.size()) return ring_[(first_ + count_++) % ring_.size()];
+  LogLine& oldest = ring_[first_];
+  first_ = (first_ + 1) % ring_.size();
+  return oldest;
+}
+
 void Log::Add(LogLevel level, std::string text) {
-  lines_.push_back({level, std::move(text)});
-  if (sink_) sink_(lines_.back());
-  if (lines_.size() > kKeptLines) lines_.pop_front();
+  LogLine& line = lines_.Push();
+  line.level = level;
+  line.text = std::move(text);
+  if (sink_) sink_(line);
 }
 
 }  // namespace jp

@@ -3,12 +3,13 @@
 // Every line goes to the sink as it comes (the app prints it and writes the log
 // file); memory keeps only the last kKeptLines of them, for the state dump and
 // for tests, which read Lines() to assert the exact lines a behaviour wrote. A
-// long session must not grow without end.
+// long session must not grow without end, and a line written in play adds no
+// room: the kept lines are a ring made when the log is.
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,6 +22,48 @@ enum class LogLevel { Info, Warning };
 struct LogLine {
   LogLevel level;
   std::string text;
+};
+
+// The kept lines, oldest first (what Log::Lines() gives).
+class LogLines {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = LogLine;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const LogLine*;
+    using reference = const LogLine&;
+    Iterator(const LogLines* lines, std::size_t i) : lines_(lines), i_(i) {}
+    const LogLine& operator*() const { return (*lines_)[i_]; }
+    const LogLine* operator->() const { return &(*lines_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const LogLines* lines_;
+    std::size_t i_;
+  };
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const LogLine& operator[](std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
+  const LogLine& front() const { return (*this)[0]; }
+  const LogLine& back() const { return (*this)[count_ - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, count_}; }
+
+ private:
+  friend class Log;
+  explicit LogLines(std::size_t capacity) : ring_(capacity) {}
+  LogLine& Push();  // the slot of a new line, the oldest one once the ring is full
+  void Clear() { first_ = count_ = 0; }
+
+  std::vector<LogLine> ring_;
+  std::size_t first_ = 0;  // the oldest line's slot
+  std::size_t count_ = 0;
 };
 
 class Log {
@@ -36,7 +79,7 @@ class Log {
   static constexpr std::size_t kKeptLines = 2000;
 
   // The last kKeptLines lines at most, oldest first.
-  const std::deque<LogLine>& Lines() const { return lines_; }
+  const LogLines& Lines() const { return lines_; }
   // Texts only, in order; handy in test assertions.
   std::vector<std::string> Texts() const;
   void Clear();
@@ -46,7 +89,7 @@ class Log {
  private:
   void Add(LogLevel level, std::string text);
 
-  std::deque<LogLine> lines_;
+  LogLines lines_{kKeptLines};
   std::unordered_set<std::string> warnedOnce_;
   Sink sink_;
 };

@@ -242,7 +242,7 @@ Object* World::FindObject(std::string_view path) const {
   return keptScene_->Find(path);
 }
 
-void World::ForEachObject(const std::function<void(Object&)>& visit) const {
+void World::ForEachObject(FunctionRef<void(Object&)> visit) const {
   ++walking_;
   for (std::size_t s = 0; s < scenes_.size(); ++s)
     for (std::size_t i = 0; i < scenes_[s]->roots_.size(); ++i) WalkTree(*scenes_[s]->roots_[i], visit);
@@ -253,7 +253,7 @@ void World::ForEachObject(const std::function<void(Object&)>& visit) const {
   }
 }
 
-void World::WalkTree(Object& object, const std::function<void(Object&)>& visit) const {
+void World::WalkTree(Object& object, FunctionRef<void(Object&)> visit) const {
   visit(object);
   for (std::size_t i = 0; i < object.children_.size(); ++i) WalkTree(*object.children_[i], visit);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/Event.h"
+#include "engine/core/FunctionRef.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -114,8 +115,9 @@ class World {
   // Visits every object of every loaded scene, parents before children, each
   // exactly once: objects attached, moved (SetParent) or given components while
   // the walk runs take their new place when the outermost walk ends, and
-  // destroys wait for the end of the frame as always.
-  void ForEachObject(const std::function<void(Object&)>& visit) const;
+  // destroys wait for the end of the frame as always. `visit` is borrowed for
+  // the call, so a walk allocates nothing whatever the lambda captures.
+  void ForEachObject(FunctionRef<void(Object&)> visit) const;
   bool IsWalking() const { return walking_ > 0; }
 
   // --- scenes ---
@@ -170,7 +172,7 @@ class World {
   void CompactFrameList();
   void JoinFrameLists(Component& c);
   void LeaveFrameLists(Component& c);
-  void WalkTree(Object& object, const std::function<void(Object&)>& visit) const;
+  void WalkTree(Object& object, FunctionRef<void(Object&)> visit) const;
   void ApplyDeferred();
   void LinkAttached(Object& object, Object* parent);
   Scene* FindLoadedScene(int buildIndex) const;

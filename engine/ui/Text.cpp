@@ -13,6 +13,11 @@ void Text::SetText(const std::string& value) {
   if (RectTransform* rect = GetObject().GetComponent<RectTransform>()) rect->MarkDirty();
 }
 
+void Text::OnPrepare() {
+  constexpr std::size_t kLine = 96;  // a prompt's line; longer texts grow once
+  text.reserve(kLine);
+}
+
 void Text::OnSwitchOn() { UiDrawListChanged(GetWorld()); }
 void Text::OnSwitchOff() { UiDrawListChanged(GetWorld()); }
 

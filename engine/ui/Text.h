@@ -52,6 +52,7 @@ class Text final : public Component, public FloatTarget {
   bool RunBold(const TextRun& run) const { return bold || run.bold; }
   bool RunItalic(const TextRun& run) const { return italic || run.italic; }
 
+  void OnPrepare() override;    // room for a line of text, so that a new one set in play allocates nothing
   void OnSwitchOn() override;   // joins the draw list
   void OnSwitchOff() override;  // leaves it
 

@@ -325,7 +325,10 @@ Routine GameManager::ShowPrompt(std::string message, bool IsShowORHidePermanent,
   Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
   // An instruction due after the level has ended would tell the player to do what no longer can be done.
   return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowAndHide),
-                         delay, StayTime, PromptStyle{}, [self = Ref<GameManager>(this)] { return self && self->ending_ == Ending::None; });
+                         delay, StayTime, PromptStyle{},
+                         PromptGate{Ref<Component>(this), [](const Component& gm) {
+                                      return static_cast<const GameManager&>(gm).ending_ == Ending::None;
+                                    }});
 }
 
 Routine GameManager::ShowCutScene(int index, float delay) {

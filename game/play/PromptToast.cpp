@@ -40,12 +40,13 @@ void ShowAt(World& world, Object& toast, float height) {
 void SlideAway(Tweens& tweens, const Ref<Object>& toast, float after, const PromptStyle& style) {
   Object* o = toast.Get();
   if (!o) return;
+  // A tween ends without its callback when its target goes, so the toast is there when this runs.
   tweens.MoveY(*o, style.hiddenHeight, kSlideSeconds)
       .SetEase(Ease::InQuad)
       .SetDelay(after)
-      .OnComplete([toast] {
-        if (Object* t = toast.Get()) t->SetActive(false);
-        SetLabel(toast, "");
+      .OnComplete([o] {
+        o->SetActive(false);
+        if (Text* label = LabelOf(o)) label->SetText({});
       });
 }
 
@@ -58,14 +59,14 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
 }
 
 Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
-                        float stayTime, PromptStyle style, std::function<bool()> stillWanted) {
+                        float stayTime, PromptStyle style, PromptGate gate) {
   if (style.blankAtStart) {
-    SetLabel(toast, "");
+    SetLabel(toast, {});
     // An empty plate must not stand on screen through the delay: it goes until its message comes.
     if (Object* o = toast.Get(); o && delay > 0) o->SetActive(false);
   }
   co_await WaitSeconds(delay);
-  if (mode != PromptMode::Hide && stillWanted && !stillWanted()) co_return;
+  if (mode != PromptMode::Hide && gate.wanted && (!gate.asker || !gate.wanted(*gate.asker))) co_return;
   Tweens* tweens = world.GetService<Tweens>();
   Object* o = toast.Get();
   if (!tweens || !o) {
@@ -80,7 +81,7 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, Pr
   // The message record lives in the callback: later calls run their own tweens side by side.
   tweens->MoveY(*o, style.shownHeight, kDropSeconds)
       .SetEase(Ease::InQuad)
-      .OnComplete([&world, tweens, toast, message, mode, stay, style] {
+      .OnComplete([&world, tweens, toast, message = std::move(message), mode, stay, style] {
         SetLabel(toast, message);
         if (Object* t = toast.Get()) ShowAt(world, *t, style.shownHeight);
         if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);

@@ -90,6 +90,7 @@ TEST_F(LoadingTest, SlowFramesNeverShowTheBarPastFull) {
   c.StartRoutine(c.LoadYourAsyncScene(1, 0));
   for (int frame = 0; frame < 300 && Scene() == 0; ++frame) {
     t.world.RunFrame(1.0f / 17.0f);
+    if (Scene() != 0) break;  // the loading screen went with its scene
     ASSERT_LE(bar->fillAmount, 1.0f) << "frame " << frame;
     ASSERT_LE(std::stoi(label->text), 100) << label->text << " at frame " << frame;
   }
