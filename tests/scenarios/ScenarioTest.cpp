@@ -299,6 +299,32 @@ TEST_F(StoryLevelTest, AMissedJumpFallsIntoTheWaterAndFailsTheLeap) {
 namespace jp {
 namespace {
 
+// An animal pressed against a level's walls, sliding along them, ends inside them: along
+// the food hunt's thorn line while the gate is shut (its bushes once left gaps to walk
+// through beside the gate), and along the cub journey's south and east edges.
+TEST_F(StoryLevelTest, AnAnimalPressedAlongALevelsWallsStaysInside) {
+  if (!InBuild(3)) GTEST_SKIP() << "the levels before level 3 are not in the build yet";
+  struct Case {
+    const char* script;
+    int level;
+    float minX, maxX, minZ, maxZ;  // where the lion must end (the walls' faces less its radius)
+  } cases[] = {
+      {"level3_thorn_line.txt", 3, -15.06f, -9.0f, 48.0f, 48.81f},
+      {"level2_east_edge.txt", 2, 26.5f, 27.06f, -13.06f, -3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const nlohmann::json dump = Play(c.script, c.level);
+    ASSERT_FALSE(dump.is_null());
+    const auto& at = dump["player"]["position"];
+    ASSERT_TRUE(at.is_array()) << "the dump shows where the animal is";
+    const float x = at[0], z = at[2];
+    EXPECT_TRUE(x >= c.minX && x <= c.maxX && z >= c.minZ && z <= c.maxZ) << "the lion ended at " << x << ", " << z;
+    EXPECT_EQ(std::count(dump["log"].begin(), dump["log"].end(), "Health decrease"), 0) << "nothing pricked it";
+    std::filesystem::remove_all(dir_);
+  }
+}
+
 // Each story level played from its opening cut scene and description panel to the
 // complete screen, with the next level opened in the store; and a swim in the river
 // that ends on the game-over screen with the progress untouched.
