@@ -79,10 +79,12 @@ class App {
   std::filesystem::path storeFile_;  // empty when the store could not have a file
   LinkSettings links_;
   std::ofstream logFile_;
-  std::unique_ptr<Autoplay> autoplay_;  // --autoplay; it listens to the world's scene loads
   bool logFileFailed_ = false;  // reported once; nothing more is written to it
   Engine engine_;
   World& world_ = engine_.world;
+  // --autoplay. After the engine, so that it stops listening to the world's scene
+  // loads before the world goes.
+  std::unique_ptr<Autoplay> autoplay_;
   std::vector<TextReader> textReaders_;
   FrameProbe* probe_ = nullptr;
   int exitCode_ = 0;
