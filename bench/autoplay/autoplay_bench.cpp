@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   std::size_t frames = 0;
   for (const auto& [key, s] : probe.samples) frames += s.micros.size();
   std::printf("\nthe whole story, headless: %zu frames in %.2f s of wall time\n", frames, wall);
-  std::printf("%-8s %8s %11s %11s %11s %13s %12s %14s\n", "level", "frames", "median ms", "p99 ms", "max ms",
-              "allocs/frame", "allocating", "steady allocs");
+  std::printf("%-8s %8s %11s %11s %11s %9s %13s %12s %14s\n", "level", "frames", "median ms", "p99 ms", "max ms",
+              "over 1ms", "allocs/frame", "allocating", "steady allocs");
   for (const auto& [key, s] : probe.samples) {
     long long allocs = 0;
     std::size_t allocating = 0;
@@ -151,9 +151,10 @@ int main(int argc, char** argv) {
     const std::string name = key < 0 ? "screens" : std::to_string(key);
     const double steady =
         s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0;
-    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %13.3f %11.1f%% %14.3f\n", name.c_str(), s.micros.size(),
+    const auto over1ms = std::count_if(s.micros.begin(), s.micros.end(), [](double us) { return us > 1000; });
+    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %9td %13.3f %11.1f%% %14.3f\n", name.c_str(), s.micros.size(),
                 Quantile(s.micros, 0.5) / 1000, Quantile(s.micros, 0.99) / 1000,
-                *std::max_element(s.micros.begin(), s.micros.end()) / 1000,
+                *std::max_element(s.micros.begin(), s.micros.end()) / 1000, over1ms,
                 static_cast<double>(allocs) / static_cast<double>(s.allocs.size()),
                 100.0 * static_cast<double>(allocating) / static_cast<double>(s.allocs.size()), steady);
   }

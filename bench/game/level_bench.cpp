@@ -1,6 +1,7 @@
 // The gameplay frame as shipped and with ten times the content (animals, coins,
-// trees), side by side so that growth shows: median and p99 over 600 headless
-// frames while the lion walks, and heap allocations per steady frame. Also the
+// trees), side by side so that growth shows: median and p99 over 3,600 headless
+// frames (a minute of play) while the lion walks, how many of them took over
+// 1 ms, and heap allocations per steady frame. Also the
 // time from a cold start to the first gameplay frame and the time a Restart
 // takes (the reload frame and the first frame of the new level).
 #include <benchmark/benchmark.h>
@@ -100,7 +101,7 @@ void ScaleContent(World& world, int extra) {
   }
 }
 
-// 600 frames while the lion walks; median and p99 frame time, allocations per frame.
+// A minute of frames while the lion walks; median and p99 frame time, frames over 1 ms, allocations per frame.
 void RunFrames(benchmark::State& state, int extra) {
   BenchDir dir(extra ? "scaled" : "shipped");
   std::unique_ptr<App> app = StartLevel(dir);
@@ -115,7 +116,7 @@ void RunFrames(benchmark::State& state, int extra) {
   if (Input* input = world.GetService<Input>()) input->QueueKey("W", true);
   for (int i = 0; i < 120; ++i) world.RunFrame(kDelta);
 
-  constexpr int kFrames = 600;
+  constexpr int kFrames = 3600;
   std::vector<double> times;
   times.reserve(kFrames);
   long long allocations = 0;
@@ -132,6 +133,7 @@ void RunFrames(benchmark::State& state, int extra) {
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times[times.size() / 2];
   state.counters["p99_us"] = times[times.size() * 99 / 100];
+  state.counters["over_1ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 1000.0));
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
   int objects = 0;
   world.ForEachObject([&](Object&) { ++objects; });

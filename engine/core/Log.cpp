@@ -24,6 +24,7 @@ void Log::Clear() {
 }
 
 LogLine& LogLines::Push() {
+  if (ring_.empty()) ring_.resize(capacity_);
   if (count_ < ring_.size()) return ring_[(first_ + count_++) % ring_.size()];
   LogLine& oldest = ring_[first_];
   first_ = (first_ + 1) % ring_.size();

@@ -4,7 +4,7 @@
 // file); memory keeps only the last kKeptLines of them, for the state dump and
 // for tests, which read Lines() to assert the exact lines a behaviour wrote. A
 // long session must not grow without end, and a line written in play adds no
-// room: the kept lines are a ring made when the log is.
+// room: the kept lines are a ring made with the first line.
 #pragma once
 
 #include <cstddef>
@@ -57,11 +57,12 @@ class LogLines {
 
  private:
   friend class Log;
-  explicit LogLines(std::size_t capacity) : ring_(capacity) {}
+  explicit LogLines(std::size_t capacity) : capacity_(capacity) {}
   LogLine& Push();  // the slot of a new line, the oldest one once the ring is full
   void Clear() { first_ = count_ = 0; }
 
-  std::vector<LogLine> ring_;
+  std::size_t capacity_;
+  std::vector<LogLine> ring_;  // capacity_ lines once the first is written
   std::size_t first_ = 0;  // the oldest line's slot
   std::size_t count_ = 0;
 };

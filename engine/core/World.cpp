@@ -12,7 +12,12 @@ constexpr std::size_t kReservedPooled = 128;
 constexpr std::size_t kReservedFirstRuns = 256;
 }  // namespace
 
-World::World() : keptScene_(std::make_unique<Scene>(-1, "KeptAcrossLoads")) {
+World::World() : keptScene_(std::make_unique<Scene>(-1, "KeptAcrossLoads")) {}
+
+// With the first scene, not in the constructor: the loader's scratch worlds, one
+// per template, never play.
+void World::ReserveForPlay() {
+  if (pool_.capacity() >= kReservedPooled) return;
   pendingDestroys_.reserve(kReservedDestroys);
   pendingComponentDestroys_.reserve(kReservedDestroys);
   pool_.reserve(kReservedPooled);
@@ -598,6 +603,7 @@ bool World::StageScene(AsyncOperation& op) {
 }
 
 void World::ActivateStaged(AsyncOperation& op) {
+  ReserveForPlay();
   if (op.mode == LoadMode::Single)
     while (!scenes_.empty()) UnloadScene(*scenes_.front());
   scenes_.push_back(std::make_unique<Scene>(op.buildIndex, source_->SceneName(op.buildIndex)));

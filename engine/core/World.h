@@ -153,6 +153,7 @@ class World {
   std::size_t FrameListSize() const;
 
  private:
+  void ReserveForPlay();
   void ActivateTree(Object& object);
   void MarkActiveInHierarchy(Object& object);
   void RunActivation(Object& object);
