@@ -309,11 +309,11 @@ void MainMenueManager::SetVibration() {
 
 void MainMenueManager::OpenLink(std::string url) { GameManager::OpenDeviceLink(GetWorld(), url); }
 
-Routine MainMenueManager::ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowThenHide,
+Routine MainMenueManager::ShowPrompt(std::string_view message, bool IsShowORHidePermanent, bool IsShowThenHide,
                                      float delay) {
   UIManagerMainMenue* ui = Require(uIManagerMainMenue, *this, "uIManagerMainMenue");
   Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
-  return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowThenHide),
+  return ShowPromptToast(GetWorld(), toast, promptTexts_.Keep(message), PromptModeOf(IsShowORHidePermanent, IsShowThenHide),
                          delay, 2, MenuPromptStyle());
 }
 

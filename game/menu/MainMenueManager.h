@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/menu/MenuTutorial.h"
+#include "game/play/PromptToast.h"
 #include "game/progress/Character.h"
 #include "game/progress/GameSettings.h"
 
@@ -82,9 +83,10 @@ class MainMenueManager : public Component {
   void LevelClicked(int levelNo);
 
   // The menu toast (fixed stay of 2 s); the caller starts it on this component.
-  Routine ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowThenHide, float delay);
+  Routine ShowPrompt(std::string_view message, bool IsShowORHidePermanent, bool IsShowThenHide, float delay);
 
  private:
+  PromptTexts promptTexts_;  // the texts of prompts waiting for the toast
   SettingsStore* cashStore_ = nullptr;  // the store listened to, while switched on
   int cashToken_ = 0;
   // The displayed character's record, or null (with a warning) when the list has none at CharacterIndex.

@@ -28,7 +28,7 @@ class HideTheCub : public MissionController {
   // The call key presses the call button while it is shown.
   void OnFrame() override;
 
-  void ShowPromptMessage(std::string message) { ShowInstructionText(std::move(message)); }
+  void ShowPromptMessage(const std::string& message) { ShowInstructionText(message); }
   void LionKingCall();
   void HideGamePlayButtons() { SwitchGamePlayPanel(false); }
 

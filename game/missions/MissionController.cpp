@@ -39,9 +39,9 @@ bool MissionController::ShowInstruction(const std::vector<std::string>& texts, i
   return true;
 }
 
-void MissionController::ShowInstructionText(std::string message) {
+void MissionController::ShowInstructionText(std::string_view message) {
   if (GameManager* gm = Level())
-    StartRoutine(gm->ShowPrompt(std::move(message), kPermanent, kShowAndHide, delays_.prompt, kStayTime));
+    StartRoutine(gm->ShowPrompt(message, kPermanent, kShowAndHide, delays_.prompt, kStayTime));
 }
 
 void MissionController::OpenCutScene(int index) {

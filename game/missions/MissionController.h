@@ -38,7 +38,7 @@ class MissionController : public Component {
   // The instruction `index` of `texts` as a prompt that stays up; an index
   // outside the list shows nothing and returns false.
   bool ShowInstruction(const std::vector<std::string>& texts, int index);
-  void ShowInstructionText(std::string message);
+  void ShowInstructionText(std::string_view message);
   // Cut scene `index` of the level after the mission's cut-scene delay; the
   // gameplay panel goes at once.
   void OpenCutScene(int index);

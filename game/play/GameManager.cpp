@@ -319,12 +319,12 @@ Routine GameManager::LevelFailed(float Waite) {
   if (UiManager* ui = Require(uiManager, *this, "uiManager")) StartRoutine(ui->GameOver(0));
 }
 
-Routine GameManager::ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay,
-                                float StayTime) {
+Routine GameManager::ShowPrompt(std::string_view message, bool IsShowORHidePermanent, bool IsShowAndHide,
+                                float delay, float StayTime) {
   UiManager* ui = Require(uiManager, *this, "uiManager");
   Ref<Object> toast = ui ? ui->PromptMessage : Ref<Object>();
   // An instruction due after the level has ended would tell the player to do what no longer can be done.
-  return ShowPromptToast(GetWorld(), toast, std::move(message), PromptModeOf(IsShowORHidePermanent, IsShowAndHide),
+  return ShowPromptToast(GetWorld(), toast, promptTexts_.Keep(message), PromptModeOf(IsShowORHidePermanent, IsShowAndHide),
                          delay, StayTime, PromptStyle{},
                          PromptGate{Ref<Component>(this), [](const Component& gm) {
                                       return static_cast<const GameManager&>(gm).ending_ == Ending::None;

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "game/play/LevelParts.h"
+#include "game/play/PromptToast.h"
 #include "engine/tween/Tweens.h"
 #include "game/progress/GameSettings.h"
 #include "game/progress/LevelManager.h"
@@ -85,7 +86,8 @@ class GameManager : public Component {
   // into the water) does nothing, save "SkipLevel" from the game-over screen.
   Routine LevelComplete(float Waite);
   Routine LevelFailed(float Waite);
-  Routine ShowPrompt(std::string message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay, float StayTime);
+  Routine ShowPrompt(std::string_view message, bool IsShowORHidePermanent, bool IsShowAndHide, float delay,
+                     float StayTime);
   Routine ShowCutScene(int index, float delay);
   Routine FindTargetPath(float delay);
   void IsActivatePlayerCamera(bool IsShow);
@@ -123,6 +125,7 @@ class GameManager : public Component {
   static void OpenDeviceLink(World& world, const std::string& url);
 
  private:
+  PromptTexts promptTexts_;  // the texts of prompts waiting for the toast
   int StoredInt(const char* key) const;
   void StoreInt(const char* key, int value);
   const jp::LevelManager* CurrentLevelData() const;

@@ -52,13 +52,26 @@ void SlideAway(Tweens& tweens, const Ref<Object>& toast, float after, const Prom
 
 }  // namespace
 
+PromptTexts::PromptTexts() {
+  for (std::string& slot : slots_) slot.reserve(kLength);
+}
+
+const std::string& PromptTexts::Keep(std::string_view text) {
+  static const std::string kNone;  // a hide shows no text and takes no slot
+  if (text.empty()) return kNone;
+  std::string& slot = slots_[next_];
+  next_ = (next_ + 1) % kSlots;
+  slot.assign(text);
+  return slot;
+}
+
 PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
   if (IsShowORHidePermanent && !showThenHide) return PromptMode::ShowAndStay;
   if (!IsShowORHidePermanent && showThenHide) return PromptMode::ShowThenHide;
   return PromptMode::Hide;
 }
 
-Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
+Routine ShowPromptToast(World& world, Ref<Object> toast, const std::string& message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, PromptGate gate) {
   if (style.blankAtStart) {
     SetLabel(toast, {});
@@ -81,8 +94,8 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, Pr
   // The message record lives in the callback: later calls run their own tweens side by side.
   tweens->MoveY(*o, style.shownHeight, kDropSeconds)
       .SetEase(Ease::InQuad)
-      .OnComplete([&world, tweens, toast, message = std::move(message), mode, stay, style] {
-        SetLabel(toast, message);
+      .OnComplete([&world, tweens, toast, text = &message, mode, stay, style] {
+        SetLabel(toast, *text);
         if (Object* t = toast.Get()) ShowAt(world, *t, style.shownHeight);
         if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);
       });

@@ -3,7 +3,10 @@
 // design and differ only in their style.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -31,14 +34,33 @@ struct PromptGate {
   bool (*wanted)(const Component& asker) = nullptr;  // null: always wanted
 };
 
+// Room for the texts of prompts that wait for their toast, made with their
+// owner: asking for a prompt copies its text into a slot, not onto the heap. A
+// text is read from its slot when its toast drops (after the prompt's delay),
+// so kSlots prompts may wait at once, far more than a screen asks for.
+class PromptTexts {
+ public:
+  static constexpr std::size_t kSlots = 8;
+  static constexpr std::size_t kLength = 128;  // a longer text grows its slot once
+  PromptTexts();
+  // `text` in the next slot, until kSlots more have been kept.
+  const std::string& Keep(std::string_view text);
+
+ private:
+  std::array<std::string, kSlots> slots_;
+  std::size_t next_ = 0;
+};
+
 // The two flags of the callers, as one mode.
 PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide);
 
 // The waiting routine behind ShowPrompt: the caller starts it on its own
 // component. `toast` is the toast object; its second child carries the label.
+// `message` is kept in a PromptTexts of the toast's owner, which lives as long
+// as the toast.
 // `gate` is asked when the delay is over: a message that is no longer wanted then
 // (its level has ended) is not shown. A hide always runs.
-Routine ShowPromptToast(World& world, Ref<Object> toast, std::string message, PromptMode mode, float delay,
+Routine ShowPromptToast(World& world, Ref<Object> toast, const std::string& message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, PromptGate gate = {});
 
 }  // namespace jp

@@ -66,6 +66,12 @@ TEST(PromptToast, ModesTimingsAndOverlaps) {
       {"a delayed call blanks the message at once, takes the empty plate away and shows 3 s later",
        {{0, "Find the baobab", true, false}, {1, "Halfway there", true, false, 3}},
        {{1, false, "", kShown, kShown}, {3.95f, false, "", kShown, kShown}, {4.1f, true, "Halfway there", kShown, kShown}}},
+      {"a delayed message keeps its text while seven more are asked for before it shows",
+       {{0, "Halfway there", true, false, 3},
+        {0.5f, "later one", true, false, 5}, {0.6f, "later two", true, false, 5}, {0.7f, "later three", true, false, 5},
+        {0.8f, "later four", true, false, 5}, {0.9f, "later five", true, false, 5}, {1.0f, "later six", true, false, 5},
+        {1.1f, "later seven", true, false, 5}},
+       {{3.1f, true, "Halfway there", kShown, kShown}}},
       {"hide on an off toast moves it out of view and leaves it off and empty",
        {{0, "", true, true}},
        {{0.25f, false, "", -400, -5}, {0.6f, false, "", kHidden, kHidden}},
@@ -90,7 +96,8 @@ TEST(PromptToast, ModesTimingsAndOverlaps) {
       const float now = frame * GameScene::kDelta + 1e-4f;
       for (; call < t.calls.size() && t.calls[call].at <= now; ++call) {
         const Call& c = t.calls[call];
-        gm.StartRoutine(gm.ShowPrompt(c.message, c.permanent, c.showAndHide, c.delay, c.stay));
+        // A text made for the call and gone after it: the prompt must keep its own.
+        gm.StartRoutine(gm.ShowPrompt(std::string(c.message), c.permanent, c.showAndHide, c.delay, c.stay));
       }
       for (; check < t.checks.size() && t.checks[check].at <= now; ++check) {
         const Check& k = t.checks[check];
