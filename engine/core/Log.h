@@ -7,11 +7,13 @@
 // room: the kept lines are a ring made with the first line.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -57,11 +59,12 @@ class LogLines {
 
  private:
   friend class Log;
-  explicit LogLines(std::size_t capacity) : capacity_(capacity) {}
+  LogLines(std::size_t capacity, std::size_t lineRoom) : capacity_(capacity), lineRoom_(lineRoom) {}
   LogLine& Push();  // the slot of a new line, the oldest one once the ring is full
   void Clear() { first_ = count_ = 0; }
 
   std::size_t capacity_;
+  std::size_t lineRoom_;       // characters each line has room for once the ring is made
   std::vector<LogLine> ring_;  // capacity_ lines once the first is written
   std::size_t first_ = 0;  // the oldest line's slot
   std::size_t count_ = 0;
@@ -71,8 +74,22 @@ class Log {
  public:
   using Sink = std::function<void(const LogLine&)>;
 
-  void Info(std::string text);
-  void Warning(std::string text);
+  // The text is copied into the kept line's room.
+  void Info(std::string_view text);
+  // A line of several parts, texts and whole numbers ("current level : ", 3),
+  // written straight into its kept line: a line of up to kLineRoom characters
+  // builds no text on the heap.
+  template <class... Parts>
+    requires(sizeof...(Parts) >= 2)
+  void Info(const Parts&... parts) {
+    LogLine& line = lines_.Push();
+    line.level = LogLevel::Info;
+    line.text.clear();
+    (Append(line.text, parts), ...);
+    if (sink_) sink_(line);
+  }
+  static constexpr std::size_t kLineRoom = 64;
+  void Warning(std::string_view text);
   // A warning that is written once per key for the lifetime of this log, for
   // faults that would otherwise repeat every frame (a missing scene reference).
   void WarningOnce(const std::string& key, std::string text);
@@ -88,9 +105,17 @@ class Log {
   void SetSink(Sink sink) { sink_ = std::move(sink); }
 
  private:
-  void Add(LogLevel level, std::string text);
+  void Add(LogLevel level, std::string_view text);
+  static void Append(std::string& text, std::string_view part) { text.append(part); }
+  template <class N>
+    requires std::is_integral_v<N>
+  static void Append(std::string& text, N number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+  }
 
-  LogLines lines_{kKeptLines};
+  LogLines lines_{kKeptLines, kLineRoom};
   std::unordered_set<std::string> warnedOnce_;
   Sink sink_;
 };

@@ -97,7 +97,7 @@ Routine FoodHuntManager::ShowCutScene() {
   // A sixth and seventh fruit run this too: playing the gate's cut scene again
   // would take the controls away for good once it has opened the way.
   if (!wayOpened_) OpenTheWay();
-  GetLog().Info(std::string("Cutscene show ") + (IsCounter ? "True" : "False"));
+  GetLog().Info("Cutscene show ", IsCounter ? "True" : "False");
 }
 
 void FoodHuntManager::OpenTheWay() {

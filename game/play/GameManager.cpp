@@ -294,8 +294,8 @@ Routine GameManager::LevelComplete(float Waite) {
     // leave a level open that does not exist.
     const int opened = PlayerPrefsManager::TotalCompletedLevels() + 1;
     PlayerPrefsManager::CurrentLevel += 1;
-    log.Info("current level : " + std::to_string(PlayerPrefsManager::CurrentLevel));
-    log.Info("TotalCompleted Levels : " + std::to_string(opened));
+    log.Info("current level : ", PlayerPrefsManager::CurrentLevel);
+    log.Info("TotalCompleted Levels : ", opened);
     // Finishing the last level wraps play to the first and keeps every level open.
     if (opened > levels - 1) PlayerPrefsManager::CurrentLevel = 0;
     PlayerPrefsManager::SetTotalCompletedLevels(std::min(opened, levels - 1));

@@ -66,6 +66,22 @@ TEST(LogTest, WarningOnceWritesOneLinePerKey) {
   EXPECT_THAT(log.Texts(), ::testing::ElementsAre("a", "missing"));
 }
 
+// A line of parts reads as the parts written one after another, numbers in decimal.
+TEST(LogTest, ALineOfPartsJoinsTextsAndNumbers) {
+  Log log;
+  std::vector<std::string> sunk;
+  log.SetSink([&](const LogLine& line) { sunk.push_back(line.text); });
+  log.Info("current level : ", 3);
+  log.Info("Cutscene show ", std::string("True"));
+  log.Info(-12, " of ", std::size_t{40}, std::string_view(" left"));
+  log.Info("a line longer than the room it was given: ", std::string(Log::kLineRoom, 'x'));
+  const std::vector<std::string> expected = {"current level : 3", "Cutscene show True", "-12 of 40 left",
+                                             "a line longer than the room it was given: " +
+                                                 std::string(Log::kLineRoom, 'x')};
+  EXPECT_EQ(log.Texts(), expected);
+  EXPECT_EQ(sunk, expected);
+}
+
 // A long session keeps a tail in memory; the sink (the log file) still gets every line.
 TEST(LogTest, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll) {
   Log log;
