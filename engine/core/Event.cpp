@@ -21,7 +21,8 @@ std::string ArgumentText(const Argument& argument) {
 }
 
 int SceneEvent::AddListener(std::function<void(const Argument&)> listener) {
-  listeners_.push_back({nextToken_, std::move(listener)});
+  listeners_.push_back(
+      {nextToken_, std::make_shared<const std::function<void(const Argument&)>>(std::move(listener))});
   return nextToken_++;
 }
 
@@ -46,8 +47,8 @@ void SceneEvent::Fire(Log* log, const Argument& value) const {
     call.invoke(*target, call.useFiredValue ? value : call.argument);
   }
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
-    auto fn = listeners_[i].fn;  // the listener may remove itself
-    fn(value);
+    const auto fn = listeners_[i].fn;  // the listener may remove itself
+    (*fn)(value);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,7 +73,8 @@ class SceneEvent {
  private:
   struct Listener {
     int token;
-    std::function<void(const Argument&)> fn;
+    // Shared, so that a fire holds the one it calls (which may remove itself) without copying it.
+    std::shared_ptr<const std::function<void(const Argument&)>> fn;
   };
   std::vector<EventCall> calls_;
   std::vector<Listener> listeners_;

@@ -99,7 +99,7 @@ Routine AutoGraphicsSettings::MonitorPerformance() {
     co_await NextFrame{};
   }
   const float average = static_cast<float>(frameCount) / timer;
-  GetLog().Info("Average FPS over 10s: " + GeneralFormat(average));
+  GetLog().Info("Average FPS over 10s: ", GeneralFormat(average));
   if (average < 25) {
     GetLog().Warning("Low average FPS detected! Switching to Low Quality.");
     ApplyQualitySettings(QualityLevel::Low);
