@@ -17,11 +17,18 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;  // absorbs float drift in summed frame deltas
 
 // Free lists of coroutine frames in 64-byte classes up to 2 KiB. Frames are only
-// made and freed on the main thread.
+// made and freed on the main thread. Each class starts with a few frames, so that
+// a routine that runs once in a while (a level's end) takes one made at start-up.
 class FramePool {
  public:
   static constexpr std::size_t kClass = 64;
   static constexpr std::size_t kClasses = 32;
+  static constexpr int kMadeAtStart = 4;  // per class: about 124 KiB in all
+
+  FramePool() {
+    for (std::size_t cls = 1; cls < kClasses; ++cls)
+      for (int i = 0; i < kMadeAtStart; ++i) Give(::operator new(cls * kClass), cls * kClass);
+  }
 
   void* Take(std::size_t size) {
     const std::size_t cls = (size + kClass - 1) / kClass;
