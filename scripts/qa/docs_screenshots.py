@@ -158,7 +158,7 @@ SECTIONS = {
                            "The cub journey: HELP, then SHOW, lays the guide path along the river bank."),
         "food-hunt-opening": (level(3), "wait 3\n", "The food hunt's opening cut scene."),
         "food-hunt-path": (level(3), path_on(SKIP_AND_PLAY) + "key W down\nwait 2\nkey W up\n" + TURN_CAMERA,
-                           "The food hunt: the guide path leads to the fruit tree."),
+                           "The food hunt: the guide path leads up the trail to the great rock."),
         "pride-seek-opening": (level(4), "wait 3\n", "The pride seek's opening cut scene."),
         "pride-seek-path": (level(4), SKIP_AND_PLAY + "key A down\nwait 1.5\nkey A up\ntap-command PathOn\nwait 1\n",
                             "The pride seek: the guide path up the jungle trail to the next lost member."),

@@ -9,7 +9,7 @@ the point reached so far and aiming at the next point from where the animal real
 stands and the way the camera really looks. Runs are cut into stretches of at most
 --stretch seconds, each aimed again, so a slide along a rock or a drift shows and is
 corrected. The whole script is played once more at the end: it must finish on the
-route's ending log line without a thorn's scratch or a fall.
+route's ending log line (if it names one) without a thorn's scratch or a fall.
 
   scripts/qa/steer_route.py tests/scenarios/routes/level2_cub_journey.json
   scripts/qa/steer_route.py ROUTE --trace     # where the script as written goes
@@ -21,7 +21,9 @@ Route file:
    "legs": [{"landmark": "to the old baobab", "through": [[8, 46], [13, 48, 1.0]]},
             {"landmark": "onto the stones, at a walk", "walk": true, "through": [[-1, 185, 0.8]]}],
    "after": 10}
-A point is [x, z] or [x, z, radius] in metres (radius 1.5 unless given): it is
+A leg may end on "then": script lines played standing, with the keys let go, once its
+last point is reached (a tap on the level, a key pressed, a wait for a cut scene); the
+run goes on from there. A point is [x, z] or [x, z, radius] in metres (radius 1.5 unless given): it is
 reached once the animal stands that close to it. With "level_file" (under content/),
 the lines between the points that pass close to a tree, a rock or a thorn bush of
 the level are named before anything is played: running, the animal slides past them,
@@ -192,6 +194,15 @@ class Steerer:
         self.gait(bool(leg.get("walk", False)))
         for p in leg["through"]:
             self.reach((p[0], p[1]), p[2] if len(p) > 2 else 1.5, leg["landmark"])
+        if "then" in leg:
+            self.stand_and_do(leg["then"])
+
+    def stand_and_do(self, lines):
+        """The keys let go, the leg's own script lines (a tap, the eat key, a wait for a cut
+        scene), then W held again in the same gait."""
+        running = not self.walking
+        self.lines += ["key LeftShift up"] * running + ["key W up"] + list(lines)
+        self.lines += ["key W down"] + ["key LeftShift down"] * running
 
 
 def round_obstacles(level_file):
@@ -246,7 +257,7 @@ def check(route, game, lines):
     why = hurt(state)
     if why:
         raise RouteError(f"the whole script: {why}")
-    if route["ending"] not in state["log"]:
+    if "ending" in route and route["ending"] not in state["log"]:
         x, z = where(state)
         raise RouteError(f"the whole script ends at ({x:.1f}, {z:.1f}) without \"{route['ending']}\" in the log")
     return state

@@ -309,7 +309,7 @@ TEST_F(StoryLevelTest, AnAnimalPressedAlongALevelsWallsStaysInside) {
     int level;
     float minX, maxX, minZ, maxZ;  // where the lion must end (the walls' faces less its radius)
   } cases[] = {
-      {"level3_thorn_line.txt", 3, -15.06f, -9.0f, 48.0f, 48.81f},
+      {"level3_thorn_line.txt", 3, -21.06f, -9.0f, 195.0f, 195.81f},
       {"level2_east_edge.txt", 2, 26.5f, 27.06f, -13.06f, -3.0f},
   };
   for (const Case& c : cases) {
