@@ -1,6 +1,8 @@
 // The prompt toast's tweens.
 #include "game/play/PromptToast.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -52,17 +54,22 @@ void SlideAway(Tweens& tweens, const Ref<Object>& toast, float after, const Prom
 
 }  // namespace
 
-PromptTexts::PromptTexts() {
-  for (std::string& slot : slots_) slot.reserve(kLength);
+PromptTexts::PromptTexts() : slots_(kSlots) {
+  for (Slot& slot : slots_) slot.text.reserve(kLength);
 }
 
-const std::string& PromptTexts::Keep(std::string_view text) {
-  static const std::string kNone;  // a hide shows no text and takes no slot
-  if (text.empty()) return kNone;
-  std::string& slot = slots_[next_];
-  next_ = (next_ + 1) % kSlots;
-  slot.assign(text);
-  return slot;
+PromptTexts::Slot& PromptTexts::Keep(std::string_view text) {
+  if (text.empty()) return none_;
+  Slot* free = nullptr;
+  for (Slot& slot : slots_)
+    if (!slot.waiting) {
+      free = &slot;
+      break;
+    }
+  if (!free) free = &slots_.emplace_back();
+  free->text.assign(text);
+  free->waiting = true;
+  return *free;
 }
 
 PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
@@ -71,8 +78,15 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
   return PromptMode::Hide;
 }
 
-Routine ShowPromptToast(World& world, Ref<Object> toast, const std::string& message, PromptMode mode, float delay,
+Routine ShowPromptToast(World& world, Ref<Object> toast, PromptTexts::Slot& message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, PromptGate gate) {
+  // Gives the slot back however the routine ends, unless the drop's callback has taken it over.
+  struct Held {
+    PromptTexts::Slot* slot;
+    ~Held() {
+      if (slot) slot->waiting = false;
+    }
+  } held{&message};
   if (style.blankAtStart) {
     SetLabel(toast, {});
     // An empty plate must not stand on screen through the delay: it goes until its message comes.
@@ -94,8 +108,9 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, const std::string& mess
   // The message record lives in the callback: later calls run their own tweens side by side.
   tweens->MoveY(*o, style.shownHeight, kDropSeconds)
       .SetEase(Ease::InQuad)
-      .OnComplete([&world, tweens, toast, text = &message, mode, stay, style] {
-        SetLabel(toast, *text);
+      .OnComplete([&world, tweens, toast, text = std::exchange(held.slot, nullptr), mode, stay, style] {
+        SetLabel(toast, text->text);
+        text->waiting = false;
         if (Object* t = toast.Get()) ShowAt(world, *t, style.shownHeight);
         if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);
       });

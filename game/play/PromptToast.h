@@ -3,7 +3,7 @@
 // design and differ only in their style.
 #pragma once
 
-#include <array>
+#include <deque>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,20 +35,28 @@ struct PromptGate {
 };
 
 // Room for the texts of prompts that wait for their toast, made with their
-// owner: asking for a prompt copies its text into a slot, not onto the heap. A
-// text is read from its slot when its toast drops (after the prompt's delay),
-// so kSlots prompts may wait at once, far more than a screen asks for.
+// owner: asking for a prompt copies its text into a free slot, not onto the
+// heap. A slot stays taken until its toast has read the text (after the
+// prompt's delay); when more prompts wait at once than there are slots, a
+// slot is added, so no waiting prompt ever shows another's text.
 class PromptTexts {
  public:
   static constexpr std::size_t kSlots = 8;
   static constexpr std::size_t kLength = 128;  // a longer text grows its slot once
+  struct Slot {
+    std::string text;
+    bool waiting = false;  // kept and not yet read
+  };
   PromptTexts();
-  // `text` in the next slot, until kSlots more have been kept.
-  const std::string& Keep(std::string_view text);
+  PromptTexts(const PromptTexts&) = delete;
+  PromptTexts& operator=(const PromptTexts&) = delete;
+  // `text` in a free slot, taken until it is released. An empty text (a hide)
+  // takes none.
+  Slot& Keep(std::string_view text);
 
  private:
-  std::array<std::string, kSlots> slots_;
-  std::size_t next_ = 0;
+  std::deque<Slot> slots_;  // a deque: adding a slot moves none of the others
+  Slot none_;
 };
 
 // The two flags of the callers, as one mode.
@@ -57,10 +65,11 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide);
 // The waiting routine behind ShowPrompt: the caller starts it on its own
 // component. `toast` is the toast object; its second child carries the label.
 // `message` is kept in a PromptTexts of the toast's owner, which lives as long
-// as the toast.
+// as the toast; the routine gives the slot back once the text is on the label
+// (or will not be).
 // `gate` is asked when the delay is over: a message that is no longer wanted then
 // (its level has ended) is not shown. A hide always runs.
-Routine ShowPromptToast(World& world, Ref<Object> toast, const std::string& message, PromptMode mode, float delay,
+Routine ShowPromptToast(World& world, Ref<Object> toast, PromptTexts::Slot& message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, PromptGate gate = {});
 
 }  // namespace jp
