@@ -23,5 +23,9 @@ cmake --build "$BUILD" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/qa/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The software rasteriser draws on the calling thread: its worker threads, still winding
+# down when the process exits, crashed the leak check's own thread ("Tracer caught signal
+# 11") in about one run of the rendering tests in two.
+export LP_NUM_THREADS=0
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS" --timeout 900 "$@"
