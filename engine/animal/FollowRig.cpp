@@ -118,7 +118,7 @@ glm::vec3 FollowRig::KeepClear(const Object& t, const glm::vec3& look, const glm
   const MotionWorld* motion = world.GetService<MotionWorld>();
   Physics* physics = motion ? nullptr : world.GetService<Physics>();
   std::optional<PhysicsMotionWorld> fromPhysics;
-  if (physics) motion = &fromPhysics.emplace(*physics);
+  if (physics) motion = &fromPhysics.emplace(*physics, PhysicsMotionWorld::Caster::Camera);
   const glm::vec3 offset = position - look;
   const float length = glm::length(offset);
   if (!motion || length < 1e-3f) return position;

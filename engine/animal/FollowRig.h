@@ -1,6 +1,7 @@
 // The follow rig: keeps a camera behind and above the player's animal, turned
 // by drags on a camera touch area or a screen region, the mouse and the right
-// stick, and kept clear of walls that would hide the animal: it pulls in in front
+// stick, and kept clear of walls that would hide the animal (and of the camera-only
+// colliders of tree crowns, which animals walk under): it pulls in in front
 // of them, but never closer to the animal's head than `minDistance`; where that
 // is not room enough it rises over the animal, and where even that fails the
 // animal fades instead of filling the screen. Left alone while the animal walks

@@ -1,7 +1,8 @@
 // What the animal controller and the follow rig ask of the collision world:
 // casts against solid colliders that ignore triggers and the caller's own
-// object tree. The physics world answers them in play; tests may give a
-// simpler world.
+// object tree; the rig's casts also meet what only the camera keeps out of
+// (crowns overhead). The physics world answers them in play; tests may give a
+// simpler world, which then answers both alike.
 #pragma once
 
 #include <glm/glm.hpp>

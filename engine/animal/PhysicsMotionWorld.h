@@ -1,5 +1,7 @@
 // The collision world of the animal controller and the follow rig, answered by
-// the physics service: solid colliders only, the caller's own tree skipped.
+// the physics service: solid colliders only, the caller's own tree skipped. The
+// camera's world also holds the camera-only colliders (crowns overhead) that animals
+// pass through.
 #pragma once
 
 #include "engine/animal/MotionWorld.h"
@@ -10,7 +12,8 @@ class Physics;
 
 class PhysicsMotionWorld : public MotionWorld {
  public:
-  explicit PhysicsMotionWorld(Physics& physics) : physics_(physics) {}
+  enum class Caster { Animal, Camera };
+  explicit PhysicsMotionWorld(Physics& physics, Caster caster = Caster::Animal) : physics_(physics), caster_(caster) {}
   bool Raycast(const glm::vec3& from, const glm::vec3& direction, float maxDistance, const Object* ignore,
                MotionHit& hit) const override;
   bool SweepCapsule(const glm::vec3& from, const glm::vec3& to, float radius, float height, const Object* ignore,
@@ -18,6 +21,7 @@ class PhysicsMotionWorld : public MotionWorld {
 
  private:
   Physics& physics_;
+  Caster caster_;
 };
 
 }  // namespace jp

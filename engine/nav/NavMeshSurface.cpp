@@ -28,8 +28,9 @@ bool NavMeshSurface::BuildNavMesh() {
     if (!source || (!source->walkable && !source->obstacle)) return;
     for (Collider* c : o.GetComponents<Collider>()) {
       // A trigger is no ground to stand on, but marked as an obstacle it is a zone
-      // to keep paths out of (a hazard the animal could walk into).
-      if (!c->IsLive() || (c->IsTrigger() && !source->obstacle)) continue;
+      // to keep paths out of (a hazard the animal could walk into). What only the camera
+      // keeps out of (a crown overhead) is neither.
+      if (!c->IsLive() || c->cameraOnly || (c->IsTrigger() && !source->obstacle)) continue;
       vertices.clear();
       indices.clear();
       c->AppendTriangles(vertices, indices);

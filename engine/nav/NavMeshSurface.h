@@ -3,7 +3,8 @@
 // NavMeshSource marks an object (and its descendants, unless one of them has its own
 // source) whose colliders are walkable ground or obstacles. NavMeshSurface, at its first
 // run, gathers the live colliders of every marked object in the loaded scenes (trigger
-// colliders only where they are obstacles: hazard zones that paths keep out of), builds
+// colliders only where they are obstacles: hazard zones that paths keep out of; never
+// camera-only ones, which animals pass through), builds
 // the mesh with its agent settings, and registers it as the world's Navigation service
 // until it is switched off or destroyed. With a NavMeshCache service, a level built
 // before from the same colliders and settings loads its packed mesh instead.

@@ -10,6 +10,11 @@
 // rigid body above it is static: it is placed when it switches on; after moving it by
 // code, call SyncTransform() (or give it a kinematic RigidBody).
 //
+// Camera-only colliders (`cameraOnly`) are scenery that cameras keep out of and nothing
+// else touches, such as the crowns of trees that animals walk under: bodies pass through
+// them, triggers never pair with them, navigation meshes leave them out, and queries see
+// them only when they ask (QueryFilter::hitCameraOnly).
+//
 // Sizes are in the object's local units: the object's world scale multiplies them.
 #pragma once
 
@@ -34,11 +39,12 @@ class Collider : public Component {
   glm::vec3 center{0};  // shape centre in the object's local space
   bool isTrigger = false;  // read at switch-on; use SetIsTrigger while live
   int layer = 0;           // 0..31, matched against a query's layer mask
+  bool cameraOnly = false;  // for cameras alone (see above)
 
   // Makes the collider a trigger (overlaps only) or solid, keeping its pairs' state.
   void SetIsTrigger(bool trigger);
   bool IsTrigger() const { return isTrigger; }
-  // Applies changed fields (size, center, layer) and the object's current transform.
+  // Applies changed fields (size, center, layer, cameraOnly) and the object's current transform.
   void SyncTransform();
   // The rigid body this collider moves with (on its object or an ancestor), or null.
   RigidBody* AttachedRigidBody() const;

@@ -22,12 +22,13 @@ namespace physics_detail {
 
 enum class Motion { Static, Kinematic, Dynamic };
 
-// Broadphase groups. Static colliders never pair with each other, and every group
-// answers queries.
+// Broadphase groups. Static colliders never pair with each other, camera-only ones with
+// nothing, and every group answers queries.
 constexpr int kStaticGroup = 1;
 constexpr int kKinematicGroup = 2;
 constexpr int kDynamicGroup = 4;
 constexpr int kQueryGroup = 8;
+constexpr int kCameraOnlyGroup = 16;
 constexpr int kAllGroups = kStaticGroup | kKinematicGroup | kDynamicGroup | kQueryGroup;
 
 struct Body {
@@ -38,6 +39,7 @@ struct Body {
   std::size_t index = 0;         // place in Impl::bodies, for removal without a search
   Motion motion = Motion::Static;
   bool trigger = false;
+  bool cameraOnly = false;
   bool convex = true;
   glm::vec3 scale{1};            // the object's world scale the shape was built for
   glm::vec3 offset{0};           // collider centre in world-scaled local units
@@ -59,6 +61,7 @@ struct Body {
 using physics_detail::Body;
 using physics_detail::Motion;
 using physics_detail::kAllGroups;
+using physics_detail::kCameraOnlyGroup;
 using physics_detail::kDynamicGroup;
 using physics_detail::kKinematicGroup;
 using physics_detail::kQueryGroup;
@@ -82,6 +85,7 @@ bool IsUnder(const Object* o, const Object* root) {
 bool Passes(const Body* b, const QueryFilter& filter) {
   if (!b || !b->collider) return false;
   if (b->trigger && !filter.hitTriggers) return false;
+  if (b->cameraOnly && !filter.hitCameraOnly) return false;
   const int layer = b->collider->layer;
   if (layer < 0 || layer > 31 || !(filter.layerMask & (1u << layer))) return false;
   if (filter.ignore && IsUnder(&b->collider->GetObject(), filter.ignore)) return false;
@@ -404,6 +408,11 @@ struct Physics::Impl {
       }
     }
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (body.cameraOnly) {
+      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      group = kCameraOnlyGroup;
+      mask = kQueryGroup;
+    }
     body.object->setCollisionFlags(flags);
     world.addRigidBody(body.object.get(), group, mask);
     body.inWorld = true;
@@ -727,6 +736,7 @@ void Physics::Add(Collider& collider) {
   body->serial = impl_->nextSerial++;
   body->index = impl_->bodies.size();
   body->trigger = collider.isTrigger;
+  body->cameraOnly = collider.cameraOnly;
   Body& ref = *body;
   impl_->bodies.push_back(std::move(body));
   collider.body_ = &ref;
@@ -748,6 +758,7 @@ void Physics::Rebuild(Collider& collider) {
   Body* body = collider.body_;
   if (!body || collider.physics_ != this) return;
   body->trigger = collider.isTrigger;
+  body->cameraOnly = collider.cameraOnly;
   impl_->BuildShape(*body);
   impl_->Configure(*body);
 }

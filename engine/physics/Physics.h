@@ -57,6 +57,7 @@ struct QueryFilter {
   // Colliders on this object and its descendants are skipped (a character's own body).
   // May be null.
   const Object* ignore = nullptr;
+  bool hitCameraOnly = false;  // also colliders that only cameras keep out of (Collider::cameraOnly)
 };
 
 struct RaycastHit {

@@ -15,6 +15,7 @@ TypeBuilder<T>& ColliderFields(TypeBuilder<T>& type) {
   return type.Field("center", static_cast<glm::vec3 T::*>(&Collider::center))
       .Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
       .Field("layer", static_cast<int T::*>(&Collider::layer))
+      .Field("cameraOnly", static_cast<bool T::*>(&Collider::cameraOnly))
       .Op("SetIsTrigger", &T::SetIsTrigger)
       .Op("SetEnabled", &T::SetEnabled)
       .Op("SyncTransform", &T::SyncTransform);

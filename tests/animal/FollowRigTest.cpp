@@ -1,5 +1,5 @@
 // The follow rig: behind the animal on every switch-on, turned by drags and the
-// right stick, damped while following, kept in front of walls.
+// right stick, damped while following, kept in front of walls and out of crowns.
 #include "engine/animal/CameraDragArea.h"
 #include "engine/animal/FollowRig.h"
 #include "engine/render/Camera.h"
@@ -28,6 +28,15 @@ class FollowRigTest : public ::testing::Test {
   }
   // Where the rig puts the camera behind an animal at `p` facing along `forward`.
   glm::vec3 Behind(const glm::vec3& p, const glm::vec3& forward) const { return p + glm::vec3(0, 2, 0) - forward * 6.0f; }
+  // A tree's crown: a ball only cameras keep out of.
+  Object& Crown(const glm::vec3& centre, float radius) {
+    auto o = std::make_unique<Object>("Crown");
+    o->SetLocalPosition(centre);
+    auto& ball = o->AddComponent<SphereCollider>();
+    ball.radius = radius;
+    ball.cameraOnly = true;
+    return w.t.world.Attach(std::move(o));
+  }
 
   AnimalWorld w;
   AnimalController* lion = nullptr;
@@ -181,6 +190,43 @@ TEST_F(FollowRigTest, WithNoRoomAnywhereTheAnimalFadesAndComesBack) {
   EXPECT_EQ(rig->TargetOpacity(), 1);
   EXPECT_EQ(part->material.blend, BlendMode::Opaque);
   EXPECT_EQ(part->material.color.a, 1);
+}
+
+// A tree's crown up where the camera rides, or between it and the animal's head: the camera
+// keeps out of it as out of a wall (the leaves would fill the screen), while the animal walks
+// under it, and through one that hangs low, as if it were not there.
+TEST_F(FollowRigTest, KeepsOutOfCrownsThatTheAnimalWalksThrough) {
+  struct Case {
+    const char* what;
+    glm::vec3 centre;
+    float radius;
+  };
+  const Case cases[] = {
+      {"round the camera's place", {-5.5f, 2.4f, 0}, 1.4f},
+      {"in front of the camera", {-3, 2.3f, 0.3f}, 1.2f},
+  };
+  rig->damping = 0;
+  const glm::vec3 head{0, 1, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& crown = Crown(c.centre, c.radius);
+    rig->Restart();
+    w.t.StepSeconds(0.2f);
+    const glm::vec3 camera = cameraObject->Position();
+    EXPECT_GT(glm::length(camera - c.centre), c.radius + 0.2f) << "the camera is in the leaves";
+    EXPECT_GT(camera.x, c.centre.x) << "the leaves hide the animal";
+    EXPECT_GE(glm::length(camera - head), rig->minDistance - 0.02f);
+    EXPECT_EQ(rig->TargetOpacity(), 1);
+    w.t.world.Destroy(&crown);
+    w.t.Step();
+  }
+
+  Crown({0, 3, 0}, 1.6f);  // overhead
+  Crown({3, 1, 0}, 1.2f);  // on the way, at body height
+  lion->SetMove({0, 1});   // ahead, along +X
+  w.t.StepSeconds(3.5f);
+  EXPECT_GT(lion->GetObject().Position().x, 6);
+  EXPECT_NEAR(lion->GetObject().Position().y, 0, 0.01f);
 }
 
 // Left alone while the animal walks on ahead (here a little to the right of the view), the

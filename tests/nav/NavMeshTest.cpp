@@ -228,6 +228,18 @@ TEST_F(NavSurfaceTest, ATriggerZoneMarkedAsAnObstacleIsAHolePathsGoRound) {
   EXPECT_THAT(corners, SizeIs(4));
 }
 
+TEST_F(NavSurfaceTest, ACameraOnlyColliderOfAnObstacleLeavesNoHole) {
+  Add("Ground", {0, -0.5f, 0}, {40, 1, 40}, true, false);
+  BoxCollider& crown = Add("Tree", {0, 1, 0}, {6, 2, 6}, false, true);  // a crown hanging low: animals pass through
+  crown.cameraOnly = true;
+  crown.SyncTransform();
+  t.world.CreateObject("Navigation").AddComponent<NavMeshSurface>();
+  t.Step();
+  ASSERT_NE(t.world.GetService<Navigation>(), nullptr);
+  EXPECT_EQ(t.world.GetService<Navigation>()->CalculatePath({-10, 0, 1}, {10, 0, 1}, corners), PathStatus::Complete);
+  EXPECT_THAT(corners, SizeIs(2));
+}
+
 TEST_F(NavSurfaceTest, ChildrenOfAMarkedObjectCountUnlessTheyHaveTheirOwnSource) {
   BoxCollider& ground = Add("Level", {0, -0.5f, 0}, {40, 1, 40}, true, false);
   Object& rock = t.world.CreateObject("Rock", &ground.GetObject());

@@ -183,6 +183,41 @@ TEST(TapTest, TapsStopAtTriggersWhenSetTo) {
   EXPECT_EQ(w.physics.DeliverTap({{0, 0, 0}, {0, 0, 1}})->name, "Zone");
 }
 
+// A tree's crown that only cameras keep out of: queries see it when they ask, taps, bodies
+// and triggers pass through it.
+TEST(CameraOnlyTest, SeenByQueriesThatAskAndTouchedByNothing) {
+  PhysicsWorld w;
+  w.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  w.Make<SphereCollider>("Crown", {0, 3, 0}, Motion::Static, "Untagged", false, [](SphereCollider& s, RigidBody*) {
+    s.radius = 1.5f;
+    s.cameraOnly = true;
+  });
+  QueryFilter camera;
+  camera.hitCameraOnly = true;
+  const Ray down{{0, 10, 0}, {0, -1, 0}};
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast(down, 20, hit));
+  EXPECT_EQ(hit.object->name, "Floor");
+  ASSERT_TRUE(w.physics.Raycast(down, 20, hit, camera));
+  EXPECT_EQ(hit.object->name, "Crown");
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  ASSERT_TRUE(w.physics.SphereCast(down.origin, 0.2f, down.direction, 20, hit));
+  EXPECT_EQ(hit.object->name, "Floor");
+  ASSERT_TRUE(w.physics.SphereCast(down.origin, 0.2f, down.direction, 20, hit, camera));
+  EXPECT_EQ(hit.object->name, "Crown");
+  std::vector<Collider*> found;
+  EXPECT_EQ(w.physics.OverlapSphere({0, 3, 0}, 0.5f, found), 0u);
+  EXPECT_EQ(w.physics.OverlapSphere({0, 3, 0}, 0.5f, found, camera), 1u);
+  EXPECT_EQ(w.physics.DeliverTap(down)->name, "Floor");
+
+  // A ball falls through it onto the floor; a moving trigger zone in it notices nothing.
+  SphereCollider& ball = w.Sphere("Ball", {0, 6, 0}, 0.3f, Motion::Dynamic);
+  w.Sphere("Zone", {1.8f, 3, 0}, 0.6f, Motion::Kinematic, "Untagged", true);
+  w.t.StepSeconds(2);
+  EXPECT_NEAR(ball.GetObject().Position().y, 0.3f, 0.05f);
+  EXPECT_THAT(w.journal, UnorderedElementsAre("Floor:tap", "Ball:contact:Floor/Untagged", "Floor:contact:Ball/Untagged"));
+}
+
 TEST(TerrainTest, HeightfieldAndMeshAreHitWhereTheirSurfacesAre) {
   PhysicsWorld w;
   w.Make<TerrainCollider>("Terrain", {-10, 0, -10}, Motion::Static, "Ground", false, [](TerrainCollider& t, RigidBody*) {
