@@ -212,7 +212,20 @@ Ref<Object> LeaderBoard::PanelObject(const Ref<LeaderBoardUIPositions>& panel) {
   return board ? Ref<Object>(&board->GetObject()) : Ref<Object>();
 }
 
-void LeaderBoard::RaceFinish() {
+namespace {
+bool CutSceneShowing() {
+  const GameManager* gm = GameManager::Instance.Get();
+  const CutScenes* cuts = gm ? gm->cutSceneManager.Get() : nullptr;
+  return cuts && cuts->IsShowing();
+}
+}  // namespace
+
+void LeaderBoard::RaceFinish() { StartRoutine(OpenFinishingTable()); }
+
+Routine LeaderBoard::OpenFinishingTable() {
+  // A race that ends during a cut scene waits for its last line: the table
+  // over the story would cut it off and pause it there.
+  if (CutSceneShowing()) co_await WaitUntil([] { return !CutSceneShowing(); });
   SetActive(LevelCompletePanelObject(), true, *this, "LeaderBoardLevelCompletePanel");
   GetWorld().time.SetTimeScale(0);
   // The table must show the race as it ended: game time now stands still, so

@@ -57,7 +57,8 @@ class LeaderBoard : public RaceBoard {
   // time, from the frame after it starts. Started by the level controller.
   Routine ShowGameFinishRank() override;
   // Scene buttons and events: show the finishing table with the ranking of the
-  // moment and pause; restart the level; go on playing without the table.
+  // moment and pause (once a cut scene on screen has ended); restart the
+  // level; go on playing without the table.
   void RaceFinish();
   void RaceRestart();
   void RaceContinue();
@@ -73,6 +74,7 @@ class LeaderBoard : public RaceBoard {
   Ref<Object> LevelCompletePanelObject() const override { return PanelObject(LeaderBoardLevelCompletePanel); }
 
  private:
+  Routine OpenFinishingTable();
   static Ref<Object> PanelObject(const Ref<LeaderBoardUIPositions>& panel);
   // The switches of the running level; null without a level controller or settings.
   static const GameSettings* Settings();

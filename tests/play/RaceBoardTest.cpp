@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/cutscenes/CutSceneController.h"
+#include "game/cutscenes/CutSceneManager.h"
 #include "game/leaderboard/LeaderBoard.h"
 #include "game/leaderboard/LeaderBoardPlayer.h"
 #include "game/play/GameManager.h"
@@ -123,6 +125,45 @@ TEST(RaceBoardInScene, TheCompleteScreenOpensTheFinishingTableRankByRank) {
   ASSERT_TRUE(g.TapObject(kTable + "/Card/Continue"));
   EXPECT_FALSE(g.IsOn(kTable));
   EXPECT_TRUE(g.IsOn("Canvas/LevelCompletePanel"));
+}
+
+// A race that ends while the closing cut scene still tells its story: the table
+// opens over the complete screen once the cut scene is over, ended or skipped.
+TEST(RaceBoardInScene, ARaceEndedDuringTheClosingCutSceneOpensItsTableAfterIt) {
+  for (const bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped ? "skipped" : "played to its end");
+    GameScene g;
+    g.Start();
+    g.Send("LevelDescriptionPlay");
+    g.StepSeconds(1);
+    CutSceneManager* cuts = g.world.FindFirst<CutSceneManager>();
+    ASSERT_NE(cuts, nullptr);
+    Object& scene = g.world.CreateObject("Closing");
+    scene.SetActive(false);
+    CutSceneController& cut = scene.AddComponent<CutSceneController>();
+    cut.IsLevelCompleteCutScene = true;
+    cuts->AllCutScenes = {Ref<Object>(&scene)};
+    g.Gm().StartRoutine(g.Gm().ShowCutScene(0, 0));
+    g.Step(3);
+    ASSERT_TRUE(scene.ActiveSelf());
+
+    g.Board().RaceFinish();
+    g.StepSeconds(1);
+    EXPECT_FALSE(g.IsOn(kTable)) << "the table waits for the story's end";
+    EXPECT_EQ(g.world.time.TimeScale(), 1) << "the cut scene plays on";
+    if (skipped) {
+      EXPECT_TRUE(g.Tap("SkipCutScene"));
+    } else {
+      cut.DestroyCutScene();
+    }
+    g.StepSeconds(0.3f);
+    EXPECT_FALSE(g.IsOn("Canvas/SkipCutSceneButton"));
+    EXPECT_FALSE(g.IsOn("Canvas/CutSceneStoryPanel"));
+    EXPECT_TRUE(g.IsOn(kTable));
+    EXPECT_EQ(g.world.time.TimeScale(), 0);
+    ASSERT_TRUE(g.TapObject(kTable + "/Card/Continue"));
+    EXPECT_TRUE(g.IsOn("Canvas/LevelCompletePanel"));
+  }
 }
 
 TEST(RaceBoardInScene, AtTheRaceEndTheTableWaitsAndItsButtonsGoOnOrRestartWithTheStartScores) {
