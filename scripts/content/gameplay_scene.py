@@ -320,13 +320,14 @@ def tutorial_layer():
                                 {"type": "CameraDragArea",
                                  "onPointerDown": tut("CameraRotate") +
                                                   [tutorial_call("DeActivateHandGestor", TP + "/CameraMovePanel/Gesture")]}],
-            # A hand that swipes sideways above the action buttons, with its hint.
-            [obj("Gesture", [rt(pos=(120, 210), size=(700, 300))], [
-                obj("Hand", [rt(pos=(-80, 40), size=(160, 160)), img(WHITE, raycast=False, sprite="hand"),
+            # A hand that swipes sideways left of the race board, with its hint in the gap
+            # between the board and the action buttons.
+            [obj("Gesture", [rt(pos=(-116, 208), size=(160, 160))], [
+                obj("Hand", [rt(size=(160, 160)), img(WHITE, raycast=False, sprite="hand"),
                              {"type": "TweenAnimation", "kind": "LocalMove", "endValue": [160, 0, 0], "relative": True,
                               "duration": 0.9, "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True,
                               "autoplay": True}]),
-                obj("Hint", [rt(pos=(0, -90), size=(760, 110)), img(CARD, 55, raycast=False)],
+                obj("Hint", [rt(pos=(350, -145), size=(700, 72)), img(CARD, 36, raycast=False)],
                     [obj("Text", [stretch(10), txt("Drag here to look around", 46, SAND, bold=True)])])])]),
         floating_stick("JoysticMovePanel", TP),
         tutorial_button("PathOnButton", "icon_path", (0.5, 1), (-70, -80), 120, DEEP, "PATH", tut("PathOn")),
@@ -342,7 +343,8 @@ def tutorial_layer():
                         with_trigger=True, with_hand=False, active=False),
         round_button("PauseButton", "GamePause", "icon_pause", (1, 1), (-165, -75), 100, BARK),
         round_button("SettingsButton", "Settings", "icon_settings", (1, 1), (-60, -75), 100, BARK),
-        obj("StepsDescriptionPanel", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -190), size=(1000, 120)),
+        # Below the health bar and clear of the race board.
+        obj("StepsDescriptionPanel", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(900, 120)),
                                       img(CARD, 60, raycast=False)],
             [obj("StepsDescriptionText", [stretch(16), txt("", 52, SAND, bold=True)])]),
     ]
@@ -440,9 +442,10 @@ def race_boards():
                 race_rows("play", (0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
                active=False)
     restart = button("Restart", "RaceRestart", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 120)),
-                     ORANGE, text="RESTART", text_size=52, send=race_op)
+                     AMBER, text="RESTART", text_size=52, send=race_op)
     restart["components"].append({"type": "ObjectSwitch"})
-    done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, [
+    # It opens over the level-complete card: an opaque card keeps that one from showing through.
+    done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, opaque=True, children=[
         # Its rows fill in one by one when it opens.
         race_rows("results", (0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
         # At the race's end (the level's finish line) the game waits here: play the
@@ -453,8 +456,6 @@ def race_boards():
     ])
     done["components"].append({"type": "LeaderBoardUIPositions",
                                "LeaderBoardInnerPanel": C + "/LeaderBoardLevelCompletePanel/Card/Rows"})
-    # It opens over the level-complete card: an opaque card keeps that one from showing through.
-    done["children"][0]["components"][1]["color"] = CARD[:7]
     return play, done
 
 

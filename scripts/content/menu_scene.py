@@ -13,7 +13,7 @@ their templates. Change it, not the JSON, and run it from the repository root:
 import math
 
 from content_io import level_records, write_content
-from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, OUTLINE, SAND, SHADE, WHITE, cash_effect, icon, img, loading, obj, panel,
+from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, OUTLINE, SAND, SHADE, WHITE, cash_effect, icon, img, ink, loading, obj, panel,
                     TEXT_BUTTON, placed, rate_panel, round_button, rt, settings_panel, stretch, templated, text_size_setting, title_card, txt, ui_template,
                     write_templates)
 from props import mesh, part, prop
@@ -76,7 +76,7 @@ def text_button(name, cmd, rect, color, text, text_size=56, sprite=None, with_ha
     `also`: further calls of its press after the command."""
     kids = [hand()] if with_hand else []
     kids.append(obj("Label", [stretch(10) if not sprite else rt(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-100, -20)),
-                              txt(text, text_size, SAND, bold=True)]))
+                              txt(text, text_size, ink(color), bold=True)]))
     if sprite:
         kids.append(obj("Icon", [rt(amin=(0, 0.5), pos=(70, 0), size=(72, 72)), img(sprite_color, raycast=False, sprite=sprite)]))
     o = obj(name, [rect, img(color, rect["sizeDelta"][1] / 2), {"type": "Button", "onClick": send(cmd) + list(also)}],
@@ -113,10 +113,11 @@ def cash_counter():
 # --- pages ---
 
 def main_page():
+    # Far enough apart that the captions keep a gap at the large text size.
     links = [
         round_button("RateUs", "RateUs", "icon_star", (0, 0), (110, 120), 120, AMBER, caption="RATE US", send=send),
-        round_button("MoreGames", "MoreGames", "icon_next", (0, 0), (270, 120), 120, DEEP, caption="MORE", send=send),
-        round_button("PrivacyPolicy", "PrivacyPolicy", "icon_lock", (0, 0), (430, 120), 120, BARK, caption="PRIVACY",
+        round_button("MoreGames", "MoreGames", "icon_next", (0, 0), (310, 120), 120, DEEP, caption="MORE", send=send),
+        round_button("PrivacyPolicy", "PrivacyPolicy", "icon_lock", (0, 0), (510, 120), 120, BARK, caption="PRIVACY",
                      send=send),
     ]
     return obj("MainMenuePanel", [stretch()], [
@@ -188,8 +189,11 @@ def select_button():
     button = text_button("SelectButton", "SelectCharacter", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(60, 70),
                                                                 size=(420, 130)), AMBER, "SELECTED", 58, with_hand=True,
                          also=tutorial_step(9))
+    # The word keeps clear of the star at its left.
+    label = next(c for c in button["children"] if c["name"] == "Label")
+    label["components"][0] = rt(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-100, -20))
     button["children"].append(obj("Chosen", [stretch()], [
-        obj("Star", [rt(amin=(0, 0.5), pos=(52, 0), size=(64, 64)), img(SAND, raycast=False, sprite="icon_star")]),
+        obj("Star", [rt(amin=(0, 0.5), pos=(52, 0), size=(64, 64)), img(ink(AMBER), raycast=False, sprite="icon_star")]),
         obj("Underline", [rt(amin=(0.5, 0), pivot=(0.5, 1), pos=(0, -10), size=(300, 12)),
                           img(AMBER, 6, raycast=False)])]))
     return button

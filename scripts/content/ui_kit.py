@@ -11,7 +11,7 @@ import math
 SAND = "#F4E7C5"
 AMBER = "#E8A33D"
 ORANGE = "#D9692B"
-LEAF = "#5E8C31"
+LEAF = "#4B7027"  # dark enough that sand text on it reads as on the bark buttons
 DEEP = "#2E4A1F"
 BARK = "#5B3A1E"
 RED = "#B83A2A"
@@ -70,6 +70,11 @@ def obj(name, components, children=None, active=True):
 
 def command(cmd):
     return [{"target": GM, "component": "GameManager", "op": "ButtonsClicked", "arg": cmd}]
+
+
+def ink(color):
+    """The colour of a label on a button of `color`: bark on the light amber, sand on the rest."""
+    return BARK if color == AMBER else SAND
 
 
 def label(text, size=44, color=SAND, bold=True, margin=10):
@@ -181,7 +186,7 @@ def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_
     if sprite:
         children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
     if text:
-        children.append(label(text, text_size))
+        children.append(label(text, text_size, ink(color)))
     comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
     o = obj(name, comps, children + (extra or []), active)
     return templated(TEXT_BUTTON if text else ICON_BUTTON, o) if bool(text) != bool(sprite) else o
@@ -216,9 +221,10 @@ def _toggle(name, title, pos, path, calls):
                                 img(AMBER, 32, raycast=False)])])])
 
 
-def panel(name, title, width, height, children, active=False, title_color=AMBER):
-    """A full-screen dim layer with a centred card; it blocks presses to the game."""
-    card = obj("Card", [rt(size=(width, height)), img(CARD, 48)],
+def panel(name, title, width, height, children, active=False, title_color=AMBER, opaque=False):
+    """A full-screen dim layer with a centred card; it blocks presses to the game. An `opaque`
+    card hides what is under it, for a panel that opens over bright text."""
+    card = obj("Card", [rt(size=(width, height)), img(CARD[:7] if opaque else CARD, 48)],
                [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
                               txt(title, 72, title_color, bold=True)])] + children)
     return obj(name, [stretch(), img(SHADE)], [templated(CARD_TEMPLATE, card)], active)
@@ -301,7 +307,7 @@ def settings_panel(parent, send=command, click=()):
     """The music, sound and vibration toggles, the text size, and the rate-us and privacy
     buttons; `click` are the calls that sound a press of a text size choice."""
     S = parent + "/SettingsPanel/Card"
-    return panel("SettingsPanel", "SETTINGS", 900, 1000, [
+    return panel("SettingsPanel", "SETTINGS", 900, 1000, opaque=True, children=[
         toggle("Music", "Music", "Music", (0, 250), S + "/Music", send),
         toggle("Sound", "Sound", "Sound", (0, 130), S + "/Sound", send),
         toggle("Vibration", "Vibration", "Vibration", (0, 10), S + "/Vibration", send),
