@@ -444,8 +444,7 @@ def race_boards():
     restart = button("Restart", "RaceRestart", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 120)),
                      AMBER, text="RESTART", text_size=52, send=race_op)
     restart["components"].append({"type": "ObjectSwitch"})
-    # It opens over the level-complete card: an opaque card keeps that one from showing through.
-    done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, opaque=True, children=[
+    done = panel("LeaderBoardLevelCompletePanel", "RACE RESULTS", 1000, 880, children=[
         # Its rows fill in one by one when it opens.
         race_rows("results", (0.5, 0.5), (0, -10), 840, 84, 10, 48, 68, filled=False),
         # At the race's end (the level's finish line) the game waits here: play the

@@ -13,7 +13,7 @@ their templates. Change it, not the JSON, and run it from the repository root:
 import math
 
 from content_io import level_records, write_content
-from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, OUTLINE, SAND, SHADE, WHITE, cash_effect, icon, img, ink, loading, obj, panel,
+from ui_kit import (AMBER, BARK, CARD, DEEP, LEAF, ORANGE, OUTLINE, PANEL_CARD, SAND, SHADE, WHITE, cash_effect, icon, img, ink, loading, obj, panel,
                     TEXT_BUTTON, placed, rate_panel, round_button, rt, settings_panel, stretch, templated, text_size_setting, title_card, txt, ui_template,
                     write_templates)
 from props import mesh, part, prop
@@ -255,7 +255,7 @@ def level_page():
     rows = math.ceil(slots / GRID_COLUMNS)
     height = 220 + rows * 250
     return obj("LevelManagerPanel", [stretch(), img(SHADE)], [
-        obj("Card", [rt(size=(1400, height)), img(CARD, 48)], [
+        obj("Card", [rt(size=(1400, height)), img(PANEL_CARD, 48)], [
             obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(1200, 100)),
                           txt("SELECT LEVEL", 76, AMBER, bold=True)]),
             obj("LevelsParent", [rt(pos=(0, -50), size=(1300, rows * 250))], [level_button(i, rows) for i in range(slots)]),

@@ -16,7 +16,9 @@ DEEP = "#2E4A1F"
 BARK = "#5B3A1E"
 RED = "#B83A2A"
 SHADE = "#1B120670"
-CARD = "#4A2F17F2"
+# A modal panel's card hides what is behind it; only the dim layer around it lets the game show.
+PANEL_CARD = "#4A2F17"
+CARD = PANEL_CARD + "F2"  # the boards and hints laid over play
 WHITE = "#FFFFFF"
 
 GM = "GameManager"  # the gameplay scene's command dispatcher
@@ -221,10 +223,9 @@ def _toggle(name, title, pos, path, calls):
                                 img(AMBER, 32, raycast=False)])])])
 
 
-def panel(name, title, width, height, children, active=False, title_color=AMBER, opaque=False):
-    """A full-screen dim layer with a centred card; it blocks presses to the game. An `opaque`
-    card hides what is under it, for a panel that opens over bright text."""
-    card = obj("Card", [rt(size=(width, height)), img(CARD[:7] if opaque else CARD, 48)],
+def panel(name, title, width, height, children, active=False, title_color=AMBER):
+    """A full-screen dim layer with a centred card; it blocks presses to the game."""
+    card = obj("Card", [rt(size=(width, height)), img(PANEL_CARD, 48)],
                [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(width - 80, 100)),
                               txt(title, 72, title_color, bold=True)])] + children)
     return obj(name, [stretch(), img(SHADE)], [templated(CARD_TEMPLATE, card)], active)
@@ -240,7 +241,7 @@ TEXT_BUTTON = ui_template("text_button", obj("TextButton", [
 ICON_BUTTON = ui_template("icon_button", obj("IconButton", [
     rt(size=(100, 100)), img(RED, 50), {"type": "Button"}], [icon("icon_close", 55)]))
 TOGGLE = ui_template("toggle", _toggle("Toggle", "", (0, 0), "Toggle", []))
-CARD_TEMPLATE = ui_template("card", obj("Card", [rt(size=(900, 700)), img(CARD, 48)], [
+CARD_TEMPLATE = ui_template("card", obj("Card", [rt(size=(900, 700)), img(PANEL_CARD, 48)], [
     obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(820, 100)), txt("", 72, AMBER, bold=True)])]))
 
 
@@ -307,7 +308,7 @@ def settings_panel(parent, send=command, click=()):
     """The music, sound and vibration toggles, the text size, and the rate-us and privacy
     buttons; `click` are the calls that sound a press of a text size choice."""
     S = parent + "/SettingsPanel/Card"
-    return panel("SettingsPanel", "SETTINGS", 900, 1000, opaque=True, children=[
+    return panel("SettingsPanel", "SETTINGS", 900, 1000, children=[
         toggle("Music", "Music", "Music", (0, 250), S + "/Music", send),
         toggle("Sound", "Sound", "Sound", (0, 130), S + "/Sound", send),
         toggle("Vibration", "Vibration", "Vibration", (0, 10), S + "/Vibration", send),

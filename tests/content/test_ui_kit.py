@@ -98,5 +98,28 @@ class PlacedTest(unittest.TestCase):
                 self.assertEqual(tidy(expand(placed(full), templates)), tidy(full))
 
 
+def modal_cards(o):
+    """(panel, card) of every modal panel under `o`: a dim layer holding a card."""
+    for child in o.get("children", o.get("objects", [])):
+        if child["name"] == "Card" and any(c.get("color") == ui_kit.SHADE for c in o.get("components", [])):
+            yield o["name"], child
+        yield from modal_cards(child)
+
+
+class ModalPanelTest(unittest.TestCase):
+    def test_a_modal_panels_card_hides_the_game_behind_it(self):
+        # The dim layer lets the game show; through the card a prompt or a board would be read.
+        import gameplay_scene
+        import menu_scene
+        for module in (gameplay_scene, menu_scene):
+            cards = list(modal_cards(module.scene()))
+            self.assertTrue(cards, module.__name__)
+            for name, card in cards:
+                with self.subTest(scene=module.__name__, panel=name):
+                    color = next(c["color"] for c in card["components"] if c["type"] == "Image")
+                    self.assertIn(len(color), (7, 9), color)
+                    self.assertTrue(len(color) == 7 or color[7:].upper() == "FF", color)
+
+
 if __name__ == "__main__":
     unittest.main()
