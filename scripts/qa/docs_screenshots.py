@@ -112,7 +112,9 @@ SECTIONS = {
                                      "The menu tutorial: a hand on the way on to the level grid."),
         "menu-tutorial-second-level": (NEW, at("menu-tutorial-second-level"),
                                        "The menu tutorial: a hand on the second level in the grid."),
-        "second-level": (NEW, at("second-level"),
+        # Half a second on: the run ends just after ZURI passes KITO, while that row is away
+        # between its old and new place.
+        "second-level": (NEW, at("second-level") + "wait 0.5\n",
                          "The second level, played with the normal controls round the rocky ridges."),
         "second-level-complete": (NEW, at("second-level-complete"),
                                   "The second level complete, the tutorial done; a hand points to NEXT."),
