@@ -124,6 +124,7 @@ class Component {
   void Prepare() {
     if (prepared_) return;
     prepared_ = true;
+    (void)TypeId();  // its first lookup registers the type: before play, not in it
     OnPrepare();
   }
 

@@ -17,10 +17,12 @@ namespace jp {
 
 namespace {
 constexpr float kBeetleLinger = 0.2f;
+// One swipe can hit the beetles of a cluster together, each with its own burst.
+constexpr int kBurstsAtOnce = 3;
 }  // namespace
 
 // Its burst comes from a pool (and goes back when done), made before play.
-void EatBeetles::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, 1); }
+void EatBeetles::OnFirstRun() { GetWorld().Prewarm(TriggerParticle, kBurstsAtOnce); }
 
 void EatBeetles::OnTriggerEntered(Object& other) {
   if (other.tag == "Attack" && !hit_) {

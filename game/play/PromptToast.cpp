@@ -52,6 +52,15 @@ void SlideAway(Tweens& tweens, const Ref<Object>& toast, float after, const Prom
       });
 }
 
+// The drop has landed: the text goes on the label and the slot is free again.
+void Land(PromptTexts::Slot& slot) {
+  SetLabel(slot.toast, slot.text);
+  if (Object* t = slot.toast.Get()) ShowAt(*slot.world, *t, slot.style.shownHeight);
+  if (slot.mode == PromptMode::ShowThenHide) SlideAway(*slot.tweens, slot.toast, slot.stay, slot.style);
+  slot.toast = {};
+  slot.waiting = false;
+}
+
 }  // namespace
 
 PromptTexts::PromptTexts() : slots_(kSlots) {
@@ -59,7 +68,6 @@ PromptTexts::PromptTexts() : slots_(kSlots) {
 }
 
 PromptTexts::Slot& PromptTexts::Keep(std::string_view text) {
-  if (text.empty()) return none_;
   Slot* free = nullptr;
   for (Slot& slot : slots_)
     if (!slot.waiting) {
@@ -105,15 +113,15 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, PromptTexts::Slot& mess
     SlideAway(*tweens, toast, 0, style);
     co_return;
   }
-  // The message record lives in the callback: later calls run their own tweens side by side.
-  tweens->MoveY(*o, style.shownHeight, kDropSeconds)
-      .SetEase(Ease::InQuad)
-      .OnComplete([&world, tweens, toast, text = std::exchange(held.slot, nullptr), mode, stay, style] {
-        SetLabel(toast, text->text);
-        text->waiting = false;
-        if (Object* t = toast.Get()) ShowAt(world, *t, style.shownHeight);
-        if (mode == PromptMode::ShowThenHide) SlideAway(*tweens, toast, stay, style);
-      });
+  // The slot travels with the drop: later calls run their own tweens side by side.
+  PromptTexts::Slot& slot = *std::exchange(held.slot, nullptr);
+  slot.world = &world;
+  slot.tweens = tweens;
+  slot.toast = toast;
+  slot.mode = mode;
+  slot.stay = stay;
+  slot.style = style;
+  tweens->MoveY(*o, style.shownHeight, kDropSeconds).SetEase(Ease::InQuad).OnComplete([&slot] { Land(slot); });
 }
 
 }  // namespace jp

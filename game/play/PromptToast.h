@@ -15,6 +15,7 @@
 
 namespace jp {
 
+class Tweens;
 class World;
 
 struct PromptStyle {
@@ -34,11 +35,13 @@ struct PromptGate {
   bool (*wanted)(const Component& asker) = nullptr;  // null: always wanted
 };
 
-// Room for the texts of prompts that wait for their toast, made with their
-// owner: asking for a prompt copies its text into a free slot, not onto the
-// heap. A slot stays taken until its toast has read the text (after the
-// prompt's delay); when more prompts wait at once than there are slots, a
-// slot is added, so no waiting prompt ever shows another's text.
+// Room for the prompts that wait for their toast, made with their owner:
+// asking for a prompt copies its text into a free slot, not onto the heap, and
+// the slot also holds what the toast's drop needs when it lands, so the drop's
+// callback carries one pointer. A slot stays taken until its toast has read
+// the text (after the prompt's delay); when more prompts wait at once than
+// there are slots, a slot is added, so no waiting prompt ever shows another's
+// text.
 class PromptTexts {
  public:
   static constexpr std::size_t kSlots = 8;
@@ -46,17 +49,22 @@ class PromptTexts {
   struct Slot {
     std::string text;
     bool waiting = false;  // kept and not yet read
+    // Filled when the delay is over, read by the drop's callback.
+    World* world = nullptr;
+    Tweens* tweens = nullptr;
+    Ref<Object> toast;
+    PromptMode mode = PromptMode::Hide;
+    float stay = 0;
+    PromptStyle style;
   };
   PromptTexts();
   PromptTexts(const PromptTexts&) = delete;
   PromptTexts& operator=(const PromptTexts&) = delete;
-  // `text` in a free slot, taken until it is released. An empty text (a hide)
-  // takes none.
+  // `text` (empty for a hide) in a free slot, taken until it is released.
   Slot& Keep(std::string_view text);
 
  private:
   std::deque<Slot> slots_;  // a deque: adding a slot moves none of the others
-  Slot none_;
 };
 
 // The two flags of the callers, as one mode.
