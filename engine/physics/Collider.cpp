@@ -54,6 +54,11 @@ Collider::~Collider() {
   if (physics_) physics_->Forget(*this);
 }
 
+// Builds the body before play, so that the first switch-on builds nothing either.
+void Collider::OnPrepare() {
+  if (Physics* physics = GetWorld().GetService<Physics>()) physics->Prepare(*this);
+}
+
 void Collider::OnSwitchOn() {
   Physics* physics = GetWorld().GetService<Physics>();
   if (!physics) {

@@ -1,7 +1,9 @@
 // Collider components: the shapes that take part in physics, triggers, taps and queries.
 //
 // A collider is in the physics world while it is live (its own switch and its object on
-// in the hierarchy); switching either off takes it out and ends its trigger pairs. The
+// in the hierarchy); switching either off takes it out and ends its trigger pairs. Its
+// body is built once, when the object joins the world, and kept while it is out, so
+// switching it on and off in play builds nothing (only a changed shape is rebuilt). The
 // object's tag is read from the object whenever a callback wants it.
 //
 // Motion: a collider on an object with a RigidBody is that body's shape (the first
@@ -55,13 +57,15 @@ class Collider : public Component {
   // indices refer to `vertices` as it grows. Spheres and capsules give a coarse prism.
   virtual void AppendTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const = 0;
 
+  void OnPrepare() override;
   void OnSwitchOn() override;
   void OnSwitchOff() override;
 
  private:
   friend class Physics;
-  Physics* physics_ = nullptr;              // the world it was added to; null while out
-  physics_detail::Body* body_ = nullptr;    // owned by physics_
+  Physics* physics_ = nullptr;              // the service holding its body, in the world or kept out
+  physics_detail::Body* body_ = nullptr;    // owned by physics_; null while out of the world
+  physics_detail::Body* parked_ = nullptr;  // owned by physics_: the body kept while out
 };
 
 class BoxCollider : public Collider {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -31,12 +33,24 @@ constexpr int kQueryGroup = 8;
 constexpr int kCameraOnlyGroup = 16;
 constexpr int kAllGroups = kStaticGroup | kKinematicGroup | kDynamicGroup | kQueryGroup;
 
+// What a collider's shape was built from: a body kept out of the world is rebuilt on its
+// next switch-on only when one of these has changed meanwhile.
+struct ShapeKey {
+  int kind = -1;            // box, sphere, capsule, mesh, terrain
+  glm::vec4 size{0};        // the kind's sizes (a terrain's resolution in w)
+  glm::vec3 center{0};
+  glm::vec3 scale{0};       // the object's world scale
+  std::uint64_t content = 0;  // a mesh's or terrain's numbers, hashed
+  bool operator==(const ShapeKey&) const = default;
+};
+
 struct Body {
   Collider* collider = nullptr;  // valid while registered: Remove/Forget run before it goes
   Ref<Collider> owner;           // for the service's own destruction, when the world may be gone
   RigidBody* rigid = nullptr;    // set when this collider is its rigid body's shape
   std::uint64_t serial = 0;      // registration order; pairs sort by it so events are reproducible
-  std::size_t index = 0;         // place in Impl::bodies, for removal without a search
+  std::size_t index = 0;         // place in Impl::bodies (or Impl::parked), for removal without a search
+  ShapeKey key;                  // what `shape` was built from
   Motion motion = Motion::Static;
   bool trigger = false;
   bool cameraOnly = false;
@@ -60,6 +74,7 @@ struct Body {
 
 using physics_detail::Body;
 using physics_detail::Motion;
+using physics_detail::ShapeKey;
 using physics_detail::kAllGroups;
 using physics_detail::kCameraOnlyGroup;
 using physics_detail::kDynamicGroup;
@@ -75,6 +90,55 @@ btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+
+// FNV-1a over a run of numbers.
+template <class T>
+std::uint64_t Hash(std::uint64_t h, const std::vector<T>& values) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+  for (std::size_t i = 0; i < values.size() * sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+ShapeKey KeyOf(const Collider& c) {
+  ShapeKey key;
+  key.center = c.center;
+  key.scale = glm::abs(c.GetObject().LossyScale());
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    key.kind = 0;
+    key.size = glm::vec4(box->size, 0);
+  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    key.kind = 1;
+    key.size.x = sphere->radius;
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    key.kind = 2;
+    key.size = {capsule->radius, capsule->height, 0, 0};
+  } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+    key.kind = 3;
+    key.content = Hash(Hash(14695981039346656037ull, mesh->vertices), mesh->indices);
+  } else if (auto* terrain = dynamic_cast<const TerrainCollider*>(&c)) {
+    key.kind = 4;
+    key.size = glm::vec4(terrain->size, static_cast<float>(terrain->resolution));
+    key.content = Hash(14695981039346656037ull, terrain->heights);
+  }
+  return key;
+}
+
+// Takes a body out of a list in any order, without a search.
+std::unique_ptr<Body> TakeFrom(std::vector<std::unique_ptr<Body>>& list, Body& body) {
+  const std::size_t at = body.index;
+  if (at + 1 != list.size()) {
+    std::swap(list[at], list.back());
+    list[at]->index = at;
+  }
+  std::unique_ptr<Body> taken = std::move(list.back());
+  list.pop_back();
+  return taken;
+}
+
+void PutInto(std::vector<std::unique_ptr<Body>>& list, std::unique_ptr<Body> body) {
+  body->index = list.size();
+  list.push_back(std::move(body));
+}
 
 bool IsUnder(const Object* o, const Object* root) {
   for (; o; o = o->Parent())
@@ -130,8 +194,8 @@ struct Physics::Impl {
         dispatcher(&config, this),
         world(&dispatcher, &broadphase, &solver, &config) {
     dispatcher.setNearCallback(&Impl::NearCallback);
-    triggerNow.reserve(64);
-    triggerPrev.reserve(64);
+    triggerNow.reserve(256);
+    triggerPrev.reserve(256);
     contactNow.reserve(256);
     contactPrev.reserve(256);
     events.reserve(64);
@@ -147,7 +211,8 @@ struct Physics::Impl {
   btDiscreteDynamicsWorld world;
   World* installed = nullptr;
 
-  std::vector<std::unique_ptr<Body>> bodies;  // any order: events sort by serial
+  std::vector<std::unique_ptr<Body>> bodies;  // in the world, any order: events sort by serial
+  std::vector<std::unique_ptr<Body>> parked;  // built, out of the world, kept for their colliders' next switch-on
   std::vector<Ref<RigidBody>> rigidBodies;    // live rigid bodies that point at this service
   std::uint64_t nextSerial = 1;
 
@@ -262,6 +327,7 @@ struct Physics::Impl {
 
   void BuildShape(Body& body) {
     Collider& c = *body.collider;
+    body.key = KeyOf(c);
     const glm::vec3 s = glm::abs(c.GetObject().LossyScale());
     body.scale = s;
     body.offset = c.center * s;
@@ -365,7 +431,9 @@ struct Physics::Impl {
     const Motion was = body.motion;
     body.motion = ResolveMotion(body);
     const btTransform xf = TransformOf(body);
-    body.motionState = std::make_unique<btDefaultMotionState>(xf);
+    // A body switched on again reuses its motion state and Bullet body: made anew in place.
+    if (body.motionState) *body.motionState = btDefaultMotionState(xf);
+    else body.motionState = std::make_unique<btDefaultMotionState>(xf);
 
     float mass = 0;
     btVector3 inertia(0, 0, 0);
@@ -380,7 +448,12 @@ struct Physics::Impl {
     btRigidBody::btRigidBodyConstructionInfo info(mass, body.motion == Motion::Kinematic ? body.motionState.get() : nullptr,
                                                   body.shape.get(), inertia);
     info.m_startWorldTransform = xf;
-    body.object = std::make_unique<btRigidBody>(info);
+    if (body.object) {
+      std::destroy_at(body.object.get());
+      ::new (static_cast<void*>(body.object.get())) btRigidBody(info);
+    } else {
+      body.object = std::make_unique<btRigidBody>(info);
+    }
     body.object->setUserPointer(&body);
     body.object->setWorldTransform(xf);
 
@@ -601,20 +674,45 @@ struct Physics::Impl {
     spareLeaves = std::move(left);
   }
 
-  void Unregister(Collider& c, bool tell) {
+  // Room in both lists for every body there is, so moving one between them never grows a list in play.
+  void MakeRoom() {
+    const std::size_t all = bodies.size() + parked.size() + 1;
+    for (auto* list : {&bodies, &parked})
+      if (list->capacity() < all) list->reserve(std::max(all, 2 * list->capacity()));
+  }
+
+  std::unique_ptr<Body> NewBody(Collider& c) {
+    MakeRoom();
+    auto body = std::make_unique<Body>();
+    body->collider = &c;
+    body->owner = Ref<Collider>(&c);
+    return body;
+  }
+
+  // Takes the collider's body out of the world; `keep` parks it for the next switch-on,
+  // otherwise it is freed.
+  void Unregister(Collider& c, bool tell, bool keep) {
     Body* body = c.body_;
     if (!body) return;
     if (body->inWorld) world.removeRigidBody(body->object.get());
     body->inWorld = false;
     c.body_ = nullptr;  // out of the world before anyone hears about it
-    c.physics_ = nullptr;
-    DropPairs(*body, tell);
-    const std::size_t at = body->index;
-    if (at + 1 != bodies.size()) {
-      std::swap(bodies[at], bodies.back());
-      bodies[at]->index = at;
+    std::unique_ptr<Body> owned = TakeFrom(bodies, *body);
+    if (keep) {
+      c.parked_ = body;
+      PutInto(parked, std::move(owned));
+    } else {
+      c.physics_ = nullptr;
     }
-    bodies.pop_back();
+    // A leave heard here may switch the collider on again: it takes its parked body back.
+    DropPairs(*body, tell);
+  }
+
+  void FreeParked(Collider& c) {
+    if (!c.parked_) return;
+    std::unique_ptr<Body> gone = TakeFrom(parked, *c.parked_);
+    c.parked_ = nullptr;
+    c.physics_ = nullptr;
   }
 
   // --- the step ---
@@ -681,16 +779,19 @@ Physics::Physics(PhysicsSettings settings) : settings_(settings), impl_(std::mak
 
 Physics::~Physics() {
   // The world may already be gone; touch components only through their handles.
-  for (auto& b : impl_->bodies) {
-    if (b->inWorld) impl_->world.removeRigidBody(b->object.get());
-    if (Collider* c = b->owner.Get()) {
-      c->body_ = nullptr;
-      c->physics_ = nullptr;
+  for (auto* list : {&impl_->bodies, &impl_->parked})
+    for (auto& b : *list) {
+      if (b->inWorld) impl_->world.removeRigidBody(b->object.get());
+      if (Collider* c = b->owner.Get()) {
+        c->body_ = nullptr;
+        c->parked_ = nullptr;
+        c->physics_ = nullptr;
+      }
     }
-  }
   for (auto& rb : impl_->rigidBodies)
     if (RigidBody* r = rb.Get()) r->physics_ = nullptr;
   impl_->bodies.clear();
+  impl_->parked.clear();
 }
 
 void Physics::Install(World& world) {
@@ -728,20 +829,39 @@ std::size_t Physics::ColliderCount() const { return impl_->bodies.size(); }
 
 // --- colliders and bodies ---
 
+void Physics::Prepare(Collider& collider) {
+  if (collider.physics_ == this) return;
+  if (collider.physics_) collider.physics_->Forget(collider);
+  std::unique_ptr<Body> body = impl_->NewBody(collider);
+  impl_->BuildShape(*body);
+  // Its Bullet body too, made anew in place when it goes into the world.
+  body->motionState = std::make_unique<btDefaultMotionState>();
+  body->object = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, body->shape.get()));
+  collider.parked_ = body.get();
+  collider.physics_ = this;
+  PutInto(impl_->parked, std::move(body));
+}
+
 void Physics::Add(Collider& collider) {
   if (collider.body_) return;
-  auto body = std::make_unique<Body>();
-  body->collider = &collider;
-  body->owner = Ref<Collider>(&collider);
+  if (collider.physics_ && collider.physics_ != this) collider.physics_->Forget(collider);
+  std::unique_ptr<Body> body;
+  if (collider.parked_) {
+    body = TakeFrom(impl_->parked, *collider.parked_);
+    collider.parked_ = nullptr;
+    body->motion = Motion::Static;  // nothing of its last time in the world carries over
+  } else {
+    body = impl_->NewBody(collider);
+  }
+  // A new serial: events of its last time in the world are not its own.
   body->serial = impl_->nextSerial++;
-  body->index = impl_->bodies.size();
   body->trigger = collider.isTrigger;
   body->cameraOnly = collider.cameraOnly;
   Body& ref = *body;
-  impl_->bodies.push_back(std::move(body));
+  PutInto(impl_->bodies, std::move(body));
   collider.body_ = &ref;
   collider.physics_ = this;
-  impl_->BuildShape(ref);
+  if (!ref.shape || !(KeyOf(collider) == ref.key)) impl_->BuildShape(ref);
   impl_->Configure(ref);
 }
 
@@ -749,7 +869,7 @@ void Physics::Remove(Collider& collider) {
   if (!collider.body_ || collider.physics_ != this) return;
   Object& o = collider.GetObject();
   const bool wasShape = collider.body_->rigid != nullptr;
-  impl_->Unregister(collider, true);
+  impl_->Unregister(collider, true, true);
   // Another collider of a live rigid body takes over as its shape.
   if (wasShape && o.ActiveInHierarchy()) impl_->ConfigureObject(o);
 }
@@ -796,7 +916,9 @@ glm::vec3 Physics::GetVelocity(const RigidBody& rb) const {
 }
 
 void Physics::Forget(Collider& collider) {
-  if (collider.body_ && collider.physics_ == this) impl_->Unregister(collider, false);
+  if (collider.physics_ != this) return;
+  impl_->Unregister(collider, false, false);
+  impl_->FreeParked(collider);
 }
 
 // --- taps ---

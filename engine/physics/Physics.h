@@ -121,9 +121,10 @@ class Physics : public System {
   std::size_t ColliderCount() const;
 
   // --- used by Collider and RigidBody ---
+  void Prepare(Collider& collider);  // builds its body, kept out of the world until Add
   void Add(Collider& collider);
-  void Remove(Collider& collider);  // leaves its trigger pairs at once
-  void Forget(Collider& collider);  // as Remove, without callbacks (the collider is being freed)
+  void Remove(Collider& collider);  // leaves its trigger pairs at once; the body is kept for the next Add
+  void Forget(Collider& collider);  // frees its body, without callbacks (the collider is being freed)
   void Rebuild(Collider& collider);  // shape, trigger flag or rigid body changed
   void OnBodyChanged(RigidBody& body);  // switched on/off, kinematic or gravity changed
   bool IsDynamicInWorld(const RigidBody& body) const;

@@ -48,6 +48,27 @@ TEST_F(BodyTest, KinematicBodyHangsThenFallsAndMovesWhenMadeDynamicWithAnImpulse
   EXPECT_LT(rb.Velocity().y, -4);
 }
 
+TEST_F(BodyTest, FallingBodySwitchedOffAndOnStartsAtRestWhereItNowIs) {
+  for (const bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object switched" : "collider switched");
+    SphereCollider& fruit = w.Sphere(wholeObject ? "Fruit" : "Other", {0, 8, 0}, 0.2f, Motion::Dynamic);
+    Object& o = fruit.GetObject();
+    RigidBody& rb = *o.GetComponent<RigidBody>();
+    w.t.StepSeconds(0.5f);
+    ASSERT_LT(rb.Velocity().y, -3);
+    if (wholeObject) o.SetActive(false);
+    else fruit.SetEnabled(false);
+    o.SetPosition({2, 5, 0});
+    if (wholeObject) o.SetActive(true);
+    else fruit.SetEnabled(true);
+    EXPECT_EQ(rb.Velocity(), glm::vec3(0));
+    w.t.StepSeconds(0.1f);
+    EXPECT_NEAR(o.Position().x, 2, 1e-4f);
+    EXPECT_GT(o.Position().y, 4.9f);  // fell for 0.1 s from rest, not at its old speed
+    w.t.world.Destroy(&o);
+  }
+}
+
 TEST_F(BodyTest, DynamicBodyMadeKinematicStopsAndFollowsItsTransform) {
   SphereCollider& coin = w.Sphere("Coin", {0, 5, 0}, 0.2f, Motion::Dynamic);
   RigidBody& rb = *coin.GetObject().GetComponent<RigidBody>();

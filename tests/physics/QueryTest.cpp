@@ -1,5 +1,8 @@
 // Queries and taps: raycasts with their filters, sweeps, overlaps, and taps reaching the
 // first collider along the camera ray.
+#include <functional>
+#include <memory>
+
 #include "engine/input/Input.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -82,6 +85,81 @@ TEST_F(QueryTest, SwitchedOffColliderIsNotHitAndMovedStaticNeedsSync) {
   near.SyncTransform();
   ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+// A switched-off collider keeps its body; what changed while it was off must hold
+// when it switches on again.
+struct OffChangeCase {
+  const char* name;
+  std::function<void(BoxCollider&)> change;
+  float distance;  // along the ray from the origin to the near wall's face; 0: not hit
+};
+
+class OffChangeTest : public QueryTest, public ::testing::WithParamInterface<OffChangeCase> {};
+
+TEST_P(OffChangeTest, ChangeMadeWhileOffHoldsAfterSwitchOn) {
+  near.SetEnabled(false);
+  GetParam().change(near);
+  near.SetEnabled(true);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  if (GetParam().distance == 0) {
+    EXPECT_EQ(hit.object->name, "Far");
+  } else {
+    EXPECT_EQ(hit.object->name, "Near");
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, OffChangeTest,
+    ::testing::Values(OffChangeCase{"Nothing", [](BoxCollider&) {}, 4.5f},
+                      OffChangeCase{"Size", [](BoxCollider& b) { b.size = {2, 2, 3}; }, 3.5f},
+                      OffChangeCase{"Center", [](BoxCollider& b) { b.center = {0, 0, 1}; }, 5.5f},
+                      OffChangeCase{"Moved", [](BoxCollider& b) { b.GetObject().SetPosition({0, 0, 7}); }, 6.5f},
+                      OffChangeCase{"Scaled", [](BoxCollider& b) { b.GetObject().SetLocalScale({1, 1, 3}); }, 3.5f},
+                      OffChangeCase{"MadeATrigger", [](BoxCollider& b) { b.isTrigger = true; }, 0},
+                      OffChangeCase{"SyncedWhileOff",
+                                    [](BoxCollider& b) {
+                                      b.size = {2, 2, 3};
+                                      b.SyncTransform();
+                                    },
+                                    3.5f}),
+    [](const ::testing::TestParamInfo<OffChangeCase>& info) { return std::string(info.param.name); });
+
+TEST(KeptBodyTest, ObjectThatStartsOffIsHitOnceSwitchedOnAndNotWhenOffAgain) {
+  PhysicsWorld w;
+  auto gate = std::make_unique<Object>("Gate");
+  gate->SetLocalPosition({0, 0, 5});
+  gate->SetActive(false);
+  gate->AddComponent<BoxCollider>().size = {2, 2, 1};
+  Object& g = w.t.world.Attach(std::move(gate));
+  RaycastHit hit;
+  EXPECT_FALSE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  EXPECT_EQ(w.physics.ColliderCount(), 0u);
+  g.SetActive(true);
+  ASSERT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  g.SetActive(false);
+  EXPECT_FALSE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+  g.SetActive(true);
+  EXPECT_TRUE(w.physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+}
+
+// The physics service may go before the objects whose bodies it keeps.
+TEST(KeptBodyTest, ServiceGoneBeforeItsSwitchedOffCollidersLeavesThemSafe) {
+  TestWorld t;
+  auto physics = std::make_unique<Physics>();
+  physics->Install(t.world);
+  auto o = std::make_unique<Object>("Off");
+  o->SetActive(false);
+  o->AddComponent<SphereCollider>();
+  Object& off = t.world.Attach(std::move(o));
+  physics->Uninstall(t.world);
+  physics.reset();
+  off.SetActive(true);  // warns that there is no service; no body
+  t.world.Destroy(&off);
+  t.Step(1);
 }
 
 TEST_F(QueryTest, SphereAndCapsuleSweepsStopWhereTheShapeTouches) {
