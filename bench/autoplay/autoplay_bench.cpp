@@ -8,8 +8,11 @@
 //
 //   ./build/bench/autoplay/bench_autoplay [--seed N] [--sites]
 //
-// --sites lists the call stacks of the allocations in steady level frames.
+// "steady allocs" counts our heap allocations (operator new); "physics lib" counts
+// the physics library's own, which go round operator new.
+// --sites lists the call stacks of both in steady level frames.
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/CountingBullet.h"
 #include "bench/support/AllocationSites.h"
 
 #include <algorithm>
@@ -35,6 +38,7 @@ struct Samples {
   std::vector<long long> allocs;  // heap allocations of each frame
   long long steadyFrames = 0;
   long long steadyAllocs = 0;
+  long long steadyPhysicsAllocs = 0;  // the physics library's, apart
 };
 
 // The level being played, or -1 for the start-up, the menu and the loading screen.
@@ -64,11 +68,13 @@ class Probe : public jp::FrameProbe {
     steady_ = key >= 0 && framesInKey_ >= kSettleFrames;
     if (sites_ && steady_) jp::bench::AllocationSites::StartFrame();
     allocsBefore_ = jp::bench::Allocations();
+    physicsBefore_ = jp::bench::PhysicsAllocations();
     start_ = std::chrono::steady_clock::now();
   }
   void AfterSimulation(const jp::World& world) override {
     const auto end = std::chrono::steady_clock::now();
     const long long allocs = jp::bench::Allocations() - allocsBefore_;
+    const long long physicsAllocs = jp::bench::PhysicsAllocations() - physicsBefore_;
     const auto stay = CurrentStay(world);
     const bool cutScene = CutSceneShowing();
     if (stay != lastStay_ || (cutScene && !cutScene_)) {  // this frame loaded something or started a cut scene
@@ -84,6 +90,7 @@ class Probe : public jp::FrameProbe {
     if (steady_) {
       ++s.steadyFrames;
       s.steadyAllocs += allocs;
+      s.steadyPhysicsAllocs += physicsAllocs;
     }
   }
   std::map<int, Samples> samples;
@@ -96,6 +103,7 @@ class Probe : public jp::FrameProbe {
   bool steady_ = false;
   bool cutScene_ = false;
   long long allocsBefore_ = 0;
+  long long physicsBefore_ = 0;
   std::chrono::steady_clock::time_point start_;
 };
 
@@ -139,8 +147,8 @@ int main(int argc, char** argv) {
   std::size_t frames = 0;
   for (const auto& [key, s] : probe.samples) frames += s.micros.size();
   std::printf("\nthe whole story, headless: %zu frames in %.2f s of wall time\n", frames, wall);
-  std::printf("%-8s %8s %11s %11s %11s %9s %13s %12s %14s\n", "level", "frames", "median ms", "p99 ms", "max ms",
-              "over 1ms", "allocs/frame", "allocating", "steady allocs");
+  std::printf("%-8s %8s %11s %11s %11s %9s %13s %12s %14s %12s\n", "level", "frames", "median ms", "p99 ms", "max ms",
+              "over 1ms", "allocs/frame", "allocating", "steady allocs", "physics lib");
   for (const auto& [key, s] : probe.samples) {
     long long allocs = 0;
     std::size_t allocating = 0;
@@ -151,12 +159,14 @@ int main(int argc, char** argv) {
     const std::string name = key < 0 ? "screens" : std::to_string(key);
     const double steady =
         s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0;
+    const double steadyPhysics =
+        s.steadyFrames ? static_cast<double>(s.steadyPhysicsAllocs) / static_cast<double>(s.steadyFrames) : 0.0;
     const auto over1ms = std::count_if(s.micros.begin(), s.micros.end(), [](double us) { return us > 1000; });
-    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %9td %13.3f %11.1f%% %14.3f\n", name.c_str(), s.micros.size(),
+    std::printf("%-8s %8zu %11.3f %11.3f %11.3f %9td %13.3f %11.1f%% %14.3f %12.3f\n", name.c_str(), s.micros.size(),
                 Quantile(s.micros, 0.5) / 1000, Quantile(s.micros, 0.99) / 1000,
                 *std::max_element(s.micros.begin(), s.micros.end()) / 1000, over1ms,
                 static_cast<double>(allocs) / static_cast<double>(s.allocs.size()),
-                100.0 * static_cast<double>(allocating) / static_cast<double>(s.allocs.size()), steady);
+                100.0 * static_cast<double>(allocating) / static_cast<double>(s.allocs.size()), steady, steadyPhysics);
   }
   if (sites) jp::bench::AllocationSites::Print(40, "allocations in steady level frames");
   return code;

@@ -4,16 +4,20 @@
 // 1 ms, and heap allocations per steady frame. Also the
 // time from a cold start to the first gameplay frame and the time a Restart
 // takes (the reload frame and the first frame of the new level).
+// With JP_BENCH_SITES=1 the gameplay frames also list where their allocations come from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/CountingBullet.h"
+#include "bench/support/AllocationSites.h"
 #include "bench/support/LevelOptions.h"
 #include "engine/animal/AnimalController.h"
 #include "engine/anim/Animator.h"
@@ -119,22 +123,30 @@ void RunFrames(benchmark::State& state, int extra) {
   constexpr int kFrames = 3600;
   std::vector<double> times;
   times.reserve(kFrames);
-  long long allocations = 0;
+  long long allocations = 0, physicsAllocations = 0;
+  const bool sites = std::getenv("JP_BENCH_SITES") != nullptr;
+  if (sites) jp::bench::AllocationSites::Warm();
   for (auto _ : state) {
     times.clear();
     const long long before = jp::bench::Allocations();
+    const long long physicsBefore = jp::bench::PhysicsAllocations();
     for (int i = 0; i < kFrames; ++i) {
+      if (sites) jp::bench::AllocationSites::StartFrame();
       const auto t0 = Clock::now();
       world.RunFrame(kDelta);
       times.push_back(Micros(Clock::now() - t0));
+      if (sites) jp::bench::AllocationSites::EndFrame(true);
     }
     allocations = jp::bench::Allocations() - before;
+    physicsAllocations = jp::bench::PhysicsAllocations() - physicsBefore;
   }
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times[times.size() / 2];
   state.counters["p99_us"] = times[times.size() * 99 / 100];
   state.counters["over_1ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 1000.0));
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
+  state.counters["physics_lib_allocs_per_frame"] = static_cast<double>(physicsAllocations) / kFrames;
+  if (sites) jp::bench::AllocationSites::Print(20, extra ? "allocations, tenfold content" : "allocations, shipped content");
   int objects = 0;
   world.ForEachObject([&](Object&) { ++objects; });
   state.counters["objects"] = objects;
