@@ -107,7 +107,8 @@ void RegisterRenderTypes(ComponentRegistry& registry, const TextureNames& textur
       .Field("waveHeight", &Water::waveHeight)
       .Field("waveLength", &Water::waveLength)
       .Field("waveSpeed", &Water::waveSpeed)
-      .Field("round", &Water::round);
+      .Field("round", &Water::round)
+      .Field("openEnds", &Water::openEnds);
   {
     auto b = registry.Add<EffectBurst>("EffectBurst");
     b.Field("count", &EffectBurst::count)

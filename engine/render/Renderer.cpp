@@ -138,7 +138,7 @@ struct Renderer::Impl {
   } sky;
   struct {
     GLuint id = 0;
-    GLint model, viewProj, size, time, wave, cameraPos, sunDir, sunColor, shallow, deep, fogColor, fog, round;
+    GLint model, viewProj, size, time, wave, cameraPos, sunDir, sunColor, shallow, deep, fogColor, fog, round, openEnds;
   } water;
 
   TextureCache textures;
@@ -220,7 +220,7 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   water = {water.id, u(water.id, "uModel"), u(water.id, "uViewProj"), u(water.id, "uSize"), u(water.id, "uTime"),
            u(water.id, "uWave"), u(water.id, "uCameraPos"), u(water.id, "uSunDir"), u(water.id, "uSunColor"),
            u(water.id, "uShallow"), u(water.id, "uDeep"), u(water.id, "uFogColor"), u(water.id, "uFog"),
-           u(water.id, "uRound")};
+           u(water.id, "uRound"), u(water.id, "uOpenEnds")};
   return true;
 }
 
@@ -260,19 +260,19 @@ void Renderer::Impl::EnsureTargets(const QualityPreset& preset) {
     glGenFramebuffers(1, &fb);
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    if (depthRb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (depthRb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
     return fb;
   };
   if (keepFrames) {
     frameColor = renderbuffer(GL_RGBA8, width, height, 0);
-    frameDepth = renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
+    frameDepth = renderbuffer(GL_DEPTH24_STENCIL8, width, height, 0);
     frameFbo = framebuffer(frameColor, frameDepth);
   }
   keptFrames = keepFrames;
   direct = samples == 0 && w == width && h == height;
   if (!direct) {
     sceneColor = renderbuffer(GL_RGBA8, w, h, samples);
-    sceneDepth = renderbuffer(GL_DEPTH_COMPONENT24, w, h, samples);
+    sceneDepth = renderbuffer(GL_DEPTH24_STENCIL8, w, h, samples);
     sceneFbo = framebuffer(sceneColor, sceneDepth);
     if (samples > 0 && (w != width || h != height)) {
       // A multisampled view can only be resolved at its own size; scale afterwards.
@@ -753,7 +753,8 @@ void Renderer::DrawFrame(World& world) {
 
     const glm::vec4 clear = camera->clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera->useSkyGradient) {
       glDisable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
@@ -814,6 +815,12 @@ void Renderer::DrawFrame(World& world) {
       glUniform2f(m.water.fog, fogStart, fogEnd);
       const float time = preset.animatedWater ? static_cast<float>(std::fmod(world.time.GameTime(), 3600.0)) : 0.0f;
       glUniform1f(m.water.time, time);
+      // Each pixel takes the water colour once: where two surfaces overlap (a river's
+      // segments at a bend), the one drawn first marks the stencil and the other leaves
+      // it, so the overlap shows no lighter band.
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, 0, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
       for (Water* w : m.waters) {
         const int cells = std::max(1, preset.animatedWater ? w->resolution : 1);
         const auto& grid = m.Grid(cells);
@@ -825,10 +832,12 @@ void Renderer::DrawFrame(World& world) {
         glUniform4fv(m.water.shallow, 1, glm::value_ptr(w->shallowColor));
         glUniform4fv(m.water.deep, 1, glm::value_ptr(w->deepColor));
         glUniform1f(m.water.round, w->round ? 1.0f : 0.0f);
+        glUniform1f(m.water.openEnds, w->openEnds ? 1.0f : 0.0f);
         glBindVertexArray(grid.vao);
         glDrawElements(GL_TRIANGLES, grid.count, GL_UNSIGNED_INT, nullptr);
         m.Count(grid.count);
       }
+      glDisable(GL_STENCIL_TEST);
     }
 
     glUseProgram(m.lit.id);

@@ -229,13 +229,14 @@ uniform vec2 uFog;
 uniform float uTime;
 uniform vec2 uSize;
 uniform float uRound;
+uniform float uOpenEnds;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
 out vec4 oColor;
 void main() {
   vec2 q = abs(vLocal / (uSize * 0.5));
-  float e = uRound > 0.5 ? length(q) : max(q.x, q.y);
+  float e = uRound > 0.5 ? length(q) : (uOpenEnds > 0.5 ? q.y : max(q.x, q.y));
   // A pond is the ellipse inside the rectangle; its shore fades out softly.
   if (e > 1.0) discard;
   float edge = uRound > 0.5 ? smoothstep(1.0, 0.9, e) : 1.0;

@@ -18,6 +18,7 @@ class Water : public Component {
   float waveLength = 3.5f;                        // metres
   float waveSpeed = 0.8f;                         // metres per second
   bool round = false;                             // a pond: the ellipse inside `size`, with a soft shore
+  bool openEnds = false;                          // a stretch of a stream: its ends (along X) run on into the next stretch, so only its sides have a shore
 };
 
 }  // namespace jp

@@ -20,6 +20,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "engine/render/Water.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -383,6 +384,32 @@ TEST_F(HeadlessRenderTest, ScrollingTheMainTextureOffsetMovesALinesStripes) {
   EXPECT_GT(changed, 10) << "the stripes did not move with the texture offset";
   const auto [lo, hi] = std::minmax_element(before.begin(), before.end());
   EXPECT_GT(*hi - *lo, 80) << "no stripes along the line at all";
+}
+
+// Two stretches of a stream laid end to end with an overlap, seen from above: the join
+// must look like the water either side of it (no pale shore across the stream, no
+// overlap blended twice), while the sides keep their pale shore.
+TEST_F(HeadlessRenderTest, StreamStretchesJoinWithoutASeam) {
+  quality.SetQualityLevel(0);
+  Camera& cam = AddCamera({0, 12, 0}, {90, 0, 0});
+  cam.useSkyGradient = false;
+  cam.clearColor = {0.3f, 0.25f, 0.1f, 1};
+  for (float x : {-4.5f, 4.5f}) {
+    Object& o = t.world.CreateObject("Stretch");
+    o.SetPosition({x, 0, 0});
+    Water& w = o.AddComponent<Water>();
+    w.size = {10, 4};
+    w.openEnds = true;
+  }
+  Frame();
+  auto at = [&](glm::vec3 world) {
+    const glm::vec3 p = cam.WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const glm::ivec4 open = at({-4.5f, 0, 0}), join = at({0, 0, 0}), side = at({-4.5f, 0, 1.9f});
+  ASSERT_GT(open.b, 100) << "no water drawn over the brown backdrop";
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(join[c], open[c], 8) << "channel " << c << " at the join";
+  EXPECT_GT(side.r, open.r + 20) << "the side has no pale shore";
 }
 
 TEST_F(HeadlessRenderTest, SavesTheFrameAsAPngOfTheWindowSize) {
