@@ -37,7 +37,7 @@ def marked(button, size, components=()):
     return button
 
 
-def hud():
+def controls():
     P = "Canvas/GamePlay"
     top_left = [
         obj("LevelCounter", [rt(amin=(0, 1), pivot=(0, 1), pos=(40, -30), size=(330, 90)), img(BARK + "E0", 45)],
@@ -122,7 +122,7 @@ def hud():
                 [obj("Icon", [rt(pos=(6, 0), size=(76, 76)), img(AMBER, raycast=False, sprite="icon_right")])],
                 active=False)
     # Last, so that no widget hides it; it lets presses through.
-    gameplay = obj("GamePlay", [stretch()], move + top_left + top_right + path + actions + [countdown, arrow],
+    gameplay = obj("GamePlay", [stretch(), hud_follows()], move + top_left + top_right + path + actions + [countdown, arrow],
                    active=False)
     return gameplay
 
@@ -233,12 +233,12 @@ def panels():
                                                  "arg": 1.0}]},
                              {"type": "TweenAnimation", "kind": "Fade", "endValue": 0, "duration": 0.9,
                               "autoplay": True, "ease": "InQuad"}], active=False)
-    board_play, board_done = race_boards()
+    board_done = race_results()
     tutorial = tutorial_layer()
     rest = break_card()
     # The tutorial layer stands where the controls do, under every panel; so does a prompt,
     # which belongs to play and must not cover a panel's buttons.
-    return [tutorial, description, instruction, toast, board_play, story, skip, paused, settings, rate, respawn, task,
+    return [tutorial, description, instruction, toast, story, skip, paused, settings, rate, respawn, task,
             path_offer, complete, failed, board_done, rest, fade]
 
 
@@ -348,7 +348,7 @@ def tutorial_layer():
                                       img(CARD, 60, raycast=False)],
             [obj("StepsDescriptionText", [stretch(16), txt("", 52, SAND, bold=True)])]),
     ]
-    return obj("TutorialPanel", [stretch()], controls, active=False)
+    return obj("TutorialPanel", [stretch(), hud_follows()], controls, active=False)
 
 
 def tutorial_triggers():
@@ -426,21 +426,26 @@ def race_op(op):
             {"target": "LeaderBoard", "component": "LeaderBoard", "op": op}]
 
 
-def race_boards():
+def race_board():
     """The small board during play (top right, below the cash counter and clear
-    of the action buttons; it lets presses through to the camera drag area) and
-    the finishing table over the level-complete screen."""
-    C = "Canvas"
+    of the action buttons; it lets presses through to the camera drag area)."""
     rows_h, gap = 46, 5
     board_h = 48 + len(RACERS) * (rows_h + gap) + 12
-    play = obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -215), size=(400, board_h)),
+    return obj("LeaderBoardGamePlayPanel", [rt(amin=(1, 1), pivot=(1, 1), pos=(-40, -215), size=(400, board_h)),
                                            img(CARD, 30, raycast=False),
                                            {"type": "LeaderBoardUIPositions",
-                                            "LeaderBoardInnerPanel": C + "/LeaderBoardGamePlayPanel/Rows"}],
+                                            "LeaderBoardInnerPanel": HUD + "/LeaderBoardGamePlayPanel/Rows"}],
                [obj("Title", [rt(amin=(0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(360, 46)),
                               txt("RACE", 34, AMBER, bold=True)]),
                 race_rows("play", (0.5, 0), (0, 12 + len(RACERS) * (rows_h + gap) / 2), 380, rows_h, gap, 30, 38, filled=True)],
                active=False)
+
+
+def race_results():
+    """The finishing table, over the level-complete screen. It is a panel of its
+    own, apart from the HUD: the race's end and the complete screen open it
+    while the controls are away."""
+    C = "Canvas"
     restart = button("Restart", "RaceRestart", rt(amin=(0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 120)),
                      AMBER, text="RESTART", text_size=52, send=race_op)
     restart["components"].append({"type": "ObjectSwitch"})
@@ -455,7 +460,7 @@ def race_boards():
     ])
     done["components"].append({"type": "LeaderBoardUIPositions",
                                "LeaderBoardInnerPanel": C + "/LeaderBoardLevelCompletePanel/Card/Rows"})
-    return play, done
+    return done
 
 
 def racers():
@@ -473,13 +478,28 @@ def call_button():
     return b
 
 
-def health():
-    """The animal's health, outside the controls' panels: it shows from the start of play wherever the
-    animal can be hurt, the tutorial's lessons included. The red tint over the screen flashes at a hurt."""
+HUD = "Canvas/Hud"
+
+
+def hud_follows():
+    """On a set of controls (the gameplay panel, the tutorial's layer): the HUD comes and goes with it.
+    One set is on at a time; a cut scene skipped in the tutorial puts both on, and the next of them to go
+    then takes the HUD along."""
+    switch = lambda on: [{"target": HUD, "component": "ObjectSwitch", "op": "SetActive", "arg": on}]
+    return {"type": "LifeCycleActions", "ShowLifeCycleEvents": [False, False, True, True],
+            "OnEnableEvent": switch(True), "OnDisableEvent": switch(False)}
+
+
+def hud():
+    """The animal's health and the race board. They are not in the gameplay panel, since the tutorial's
+    layer stands in for it in the lessons, but show with whichever set of controls is on: a cut scene,
+    which takes the controls away, takes them too. Each keeps its own switch as well (the bar is on from
+    the start of play, the board when the game settings ask for it). The red tint over the screen
+    flashes at a hurt."""
     bar = obj("HealthBar", [rt(amin=(0, 1), pivot=(0, 1), pos=(130, -200), size=(420, 30)), img("#3A1410", 15),
                             {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
-                             "fillRect": "Canvas/HealthBar/Fill", "interactable": False,
-                             "onValueChanged": [{"target": "Canvas/HealthBar", "component": "TweenAnimation",
+                             "fillRect": HUD + "/HealthBar/Fill", "interactable": False,
+                             "onValueChanged": [{"target": HUD + "/HealthBar", "component": "TweenAnimation",
                                                  "op": "Restart"}]},
                             # A hurt shakes the bar, so that it tells without its red.
                             {"type": "TweenAnimation", "kind": "ShakeRotation", "endValue": [0, 0, 9], "duration": 0.45,
@@ -488,7 +508,7 @@ def health():
                obj("Heart", [rt(amin=(0, 0.5), pos=(-40, 0), size=(64, 64)), img("#D8442F", 32, raycast=False)],
                    [obj("Text", [stretch(), txt("HP", 26, SAND, bold=True)])])], active=False)
     flash = obj("HurtFlash", [stretch(), img("#D8281C00", raycast=False)])
-    return [flash, bar]
+    return [flash, obj("Hud", [stretch(), {"type": "ObjectSwitch"}], [bar, race_board()], active=False)]
 
 
 def cash_pieces(count=6):
@@ -499,10 +519,10 @@ def cash_pieces(count=6):
 
 
 def canvas():
-    # The hurt flash and the health bar lie over the controls and under every panel.
+    # The hurt flash, the health bar and the race board lie over the controls and under every panel.
     panel_list = panels()
     return obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "scaleMode": "Fit", "sortOrder": 0}],
-               [hud(), call_button()] + panel_list[:1] + health() + [cash_pieces()] + panel_list[1:])
+               [controls(), call_button()] + panel_list[:1] + hud() + [cash_pieces()] + panel_list[1:])
 
 
 def ui_manager():
@@ -525,7 +545,7 @@ def ui_manager():
                      "AttackButton": G + "/AttackButton", "EatButton": G + "/EatButton",
                      "SkipCutSceneButton": C + "/SkipCutSceneButton", "CallButton": C + "/CallButton",
                      "CoinsReward": G + "/CoinsReward", "AppleCounterText": G + "/FruitCounter",
-                     "levelCounterText": G + "/LevelCounter/Text", "healthBar": C + "/HealthBar",
+                     "levelCounterText": G + "/LevelCounter/Text", "healthBar": HUD + "/HealthBar",
                      "hurtFlash": C + "/HurtFlash"},
         "levelPaused": {"PausedPanel": C + "/PausedPanel"},
         "levelComplete": {"panel": C + "/LevelCompletePanel",
@@ -594,7 +614,7 @@ def world_objects():
         obj("GraphicsQuality", [{"type": "AutoGraphicsSettings"}]),
         obj("LeaderBoard", [{"type": "LeaderBoard",
                              "AllPlayers": [RACER_PATH + name for name, _ in RACERS],
-                             "LeaderBoardGamePlayPanel": "Canvas/LeaderBoardGamePlayPanel",
+                             "LeaderBoardGamePlayPanel": HUD + "/LeaderBoardGamePlayPanel",
                              "LeaderBoardLevelCompletePanel": "Canvas/LeaderBoardLevelCompletePanel"}],
             [racers()]),
         tutorial(),

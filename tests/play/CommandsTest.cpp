@@ -19,6 +19,7 @@ namespace {
 
 const std::string C = "Canvas/";
 const std::string G = "Canvas/GamePlay/";
+const std::string H = "Canvas/Hud/";  // the health bar and the race board, shown with the controls
 // The complete screen's cash payout starts a frame after its panel shows; its
 // coins switch with it and are followed by its own tests.
 const std::string kPayout = C + "LevelCompletePanel/Card/CashEffect";
@@ -65,13 +66,13 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
   };
   const CommandCase cases[] = {
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {G.substr(0, G.size() - 1), C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", C + "HealthBar"},
+       .turnsOn = {G.substr(0, G.size() - 1), C + "Hud", H + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", H + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .prepare = EnableRaceBoard,
        .check = [](GameScene& g) { EXPECT_TRUE(g.Gm().IsLevelStart); }},
       {.command = "LevelDescriptionPlay",  // the race board switched off in the game settings
-       .turnsOn = {G.substr(0, G.size() - 1), G + "AutoAdPanel", C + "HealthBar"},
+       .turnsOn = {G.substr(0, G.size() - 1), C + "Hud", G + "AutoAdPanel", H + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel"},
        .play = false,
        .prepare = DisableRaceBoard,
@@ -83,7 +84,7 @@ TEST(CommandTable, EachCommandSwitchesExactlyItsObjectsAfterTheClickFeedback) {
            }},
       // A new player gets the tutorial layer with only its joystick instead of the controls.
       {.command = "LevelDescriptionPlay",
-       .turnsOn = {C + "TutorialPanel", C + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", C + "HealthBar"},
+       .turnsOn = {C + "TutorialPanel", C + "Hud", H + "LeaderBoardGamePlayPanel", G + "AutoAdPanel", H + "HealthBar"},
        .turnsOff = {C + "LevelDescriptionPanel", C + "TutorialPanel/AttackButton", C + "TutorialPanel/CameraMovePanel",
                     C + "TutorialPanel/JumpButton", C + "TutorialPanel/PathOnButton", C + "TutorialPanel/PauseButton",
                     C + "TutorialPanel/PlayerRunButton", C + "TutorialPanel/SettingsButton"},

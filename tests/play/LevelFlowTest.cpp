@@ -136,7 +136,7 @@ TEST_F(LevelFlowTest, ThornBushHurtsTheAnimalThatWalksIntoItUntilItFaints) {
   g.StepSeconds(4);
   EXPECT_EQ(Animal().Health().value, 0);
   EXPECT_EQ(g.LogCount("player dead"), 1);
-  EXPECT_EQ(g.Find("Canvas/HealthBar")->GetComponent<Slider>()->value, 0);
+  EXPECT_EQ(g.Find("Canvas/Hud/HealthBar")->GetComponent<Slider>()->value, 0);
   g.StepSeconds(3.1f);
   EXPECT_TRUE(g.IsOn("Canvas/RespawnPanel"));
 }

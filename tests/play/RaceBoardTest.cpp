@@ -21,7 +21,7 @@
 namespace jp::test {
 namespace {
 
-const std::string kPlayBoard = "Canvas/LeaderBoardGamePlayPanel";
+const std::string kPlayBoard = "Canvas/Hud/LeaderBoardGamePlayPanel";
 const std::string kTable = "Canvas/LeaderBoardLevelCompletePanel";
 const std::string kTableRows = kTable + "/Card/Rows";
 const std::string kResultsButton = "Canvas/LevelCompletePanel/Card/LeaderBoardButton";

@@ -16,18 +16,44 @@ namespace {
 
 const std::string kStoryLabel = "Canvas/CutSceneStoryPanel/CutSceneStoryText";
 
+// A cut scene, switched off until it is shown, as the only one of the level's switcher.
+CutSceneController& AddCutScene(GameScene& g, const std::string& name) {
+  Object& scene = g.world.CreateObject(name);
+  scene.SetActive(false);
+  CutSceneController& cut = scene.AddComponent<CutSceneController>();
+  if (CutSceneManager* cuts = g.world.FindFirst<CutSceneManager>()) cuts->AllCutScenes = {Ref<Object>(&scene)};
+  else ADD_FAILURE() << "the gameplay scene has no cut-scene switcher";
+  return cut;
+}
+
+// The first level, for a player who has done the tutorial or not, with a cut scene to show.
+CutSceneController& StartWithCutScene(GameScene& g, bool tutorialDone) {
+  g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, tutorialDone ? 1 : 0);
+  g.Start();
+  return AddCutScene(g, "Cut");
+}
+
+// Asks for the cut scene as the level controller does; it plays from a frame later.
+void ShowCutScene(GameScene& g) {
+  g.Gm().StartRoutine(g.Gm().ShowCutScene(0, 0));
+  g.Step(3);
+}
+
+// The cut scene's own end, or the Skip button.
+void EndCutScene(GameScene& g, CutSceneController& cut, bool skipped) {
+  if (skipped) {
+    EXPECT_TRUE(g.Tap("SkipCutScene"));
+  } else {
+    cut.DestroyCutScene();
+  }
+}
+
 TEST(StoryText, EachCueTypesTheNextLineAndCuesPastTheLastChangeNothing) {
   GameScene g;
   g.Start();
-  CutSceneManager* cuts = g.world.FindFirst<CutSceneManager>();
-  ASSERT_NE(cuts, nullptr);
-  Object& scene = g.world.CreateObject("StoryCut");
-  scene.SetActive(false);
-  CutSceneController& cut = scene.AddComponent<CutSceneController>();
+  CutSceneController& cut = AddCutScene(g, "StoryCut");
   cut.CutSceneStory = {"The pride <b>wakes</b>.", "Go!"};
-  cuts->AllCutScenes = {Ref<Object>(&scene)};
-  g.Gm().StartRoutine(g.Gm().ShowCutScene(0, 0));
-  g.Step(3);
+  ShowCutScene(g);
   ASSERT_TRUE(g.IsOn("Canvas/CutSceneStoryPanel"));
   EXPECT_EQ(g.TextAt(kStoryLabel), "");
 
@@ -65,27 +91,16 @@ TEST(CutSceneHandBack, EachKindOfCutSceneGivesTheScreenToWhatComesNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameScene g;
-    g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, c.tutorialDone ? 1 : 0);
-    g.Start();
-    CutSceneManager* cuts = g.world.FindFirst<CutSceneManager>();
-    ASSERT_NE(cuts, nullptr);
-    Object& scene = g.world.CreateObject("Cut");
-    scene.SetActive(false);
-    CutSceneController& cut = scene.AddComponent<CutSceneController>();
+    CutSceneController& cut = StartWithCutScene(g, c.tutorialDone);
+    const Object& scene = cut.GetObject();
     cut.IsStartUpCutScene = c.kind == Kind::Opening;
     cut.IsLevelCompleteCutScene = c.kind == Kind::Closing;
-    cuts->AllCutScenes = {Ref<Object>(&scene)};
     g.SetOn("Canvas/LevelDescriptionPanel", false);
-    g.Gm().StartRoutine(g.Gm().ShowCutScene(0, 0));
-    g.Step(3);
+    ShowCutScene(g);
     ASSERT_TRUE(scene.ActiveSelf());
     EXPECT_FALSE(g.IsOn("Canvas/GamePlay")) << "the cut scene has the screen";
     EXPECT_TRUE(g.IsOn("Canvas/SkipCutSceneButton"));
-    if (c.skipped) {
-      EXPECT_TRUE(g.Tap("SkipCutScene"));
-    } else {
-      cut.DestroyCutScene();
-    }
+    EndCutScene(g, cut, c.skipped);
     g.Step(2);
     EXPECT_TRUE(g.IsOn(c.shown));
     EXPECT_FALSE(g.IsOn("Canvas/SkipCutSceneButton"));
@@ -93,6 +108,52 @@ TEST(CutSceneHandBack, EachKindOfCutSceneGivesTheScreenToWhatComesNext) {
     EXPECT_EQ(g.LogCount("levelcomplete cutsceene"), c.kind == Kind::Closing ? 1 : 0);
     g.StepSeconds(0.2f);
     EXPECT_FALSE(scene.ActiveSelf()) << "it switches itself off 0.15 s later";
+  }
+}
+
+// The health bar and the race board belong to play: a cut scene takes them away with the
+// controls, and they come back with whichever controls come back, the tutorial's too. A
+// skipped opening brings the controls back behind the description panel; these wait for its PLAY.
+TEST(CutSceneHandBack, TheHealthBarAndTheRaceBoardGoAndComeBackWithTheControls) {
+  const std::string hud[] = {"Canvas/Hud/HealthBar", "Canvas/Hud/LeaderBoardGamePlayPanel"};
+  struct Case {
+    const char* name;
+    bool tutorialDone;
+    bool inPlay;  // a mission's cut scene in play, else the level's opening before PLAY
+    bool skipped;
+    const char* controls;  // what comes back
+  } cases[] = {
+      {"a mission's, ended", true, true, false, "Canvas/GamePlay"},
+      {"a mission's, skipped", true, true, true, "Canvas/GamePlay"},
+      {"a mission's for a new player, ended", false, true, false, "Canvas/TutorialPanel"},
+      {"a mission's for a new player, skipped", false, true, true, "Canvas/TutorialPanel"},
+      {"the opening, skipped", true, false, true, "Canvas/GamePlay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameScene g;
+    CutSceneController& cut = StartWithCutScene(g, c.tutorialDone);
+    const Object& scene = cut.GetObject();
+    cut.IsStartUpCutScene = !c.inPlay;
+    if (c.inPlay) {
+      ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+      g.Step(2);
+      for (const std::string& part : hud) ASSERT_TRUE(g.IsOn(part)) << part << " in play";
+    } else {
+      g.SetOn("Canvas/LevelDescriptionPanel", false);
+    }
+    ShowCutScene(g);
+    ASSERT_TRUE(scene.ActiveSelf());
+    for (const std::string& part : hud) EXPECT_FALSE(g.IsOn(part)) << part << " over the cut scene";
+    EndCutScene(g, cut, c.skipped);
+    g.StepSeconds(0.2f);
+    ASSERT_FALSE(scene.ActiveSelf());
+    EXPECT_TRUE(g.IsOn(c.controls));
+    for (const std::string& part : hud) EXPECT_EQ(g.IsOn(part), c.inPlay) << part << " after the cut scene";
+    if (c.inPlay) continue;
+    ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+    g.Step(2);
+    for (const std::string& part : hud) EXPECT_TRUE(g.IsOn(part)) << part << " once PLAY is pressed";
   }
 }
 
