@@ -89,12 +89,13 @@ PromptMode PromptModeOf(bool IsShowORHidePermanent, bool showThenHide) {
 Routine ShowPromptToast(World& world, Ref<Object> toast, PromptTexts::Slot& message, PromptMode mode, float delay,
                         float stayTime, PromptStyle style, PromptGate gate) {
   // Gives the slot back however the routine ends, unless the drop's callback has taken it over.
+  // The routine runs on the asker, which may outlive the slot's owner (a scene unloading).
   struct Held {
-    PromptTexts::Slot* slot;
+    Ref<PromptTexts::Slot> slot;
     ~Held() {
-      if (slot) slot->waiting = false;
+      if (PromptTexts::Slot* s = slot.Get()) s->waiting = false;
     }
-  } held{&message};
+  } held{Ref<PromptTexts::Slot>(&message)};
   if (style.blankAtStart) {
     SetLabel(toast, {});
     // An empty plate must not stand on screen through the delay: it goes until its message comes.
@@ -114,7 +115,9 @@ Routine ShowPromptToast(World& world, Ref<Object> toast, PromptTexts::Slot& mess
     co_return;
   }
   // The slot travels with the drop: later calls run their own tweens side by side.
-  PromptTexts::Slot& slot = *std::exchange(held.slot, nullptr);
+  PromptTexts::Slot* kept = std::exchange(held.slot, nullptr).Get();
+  if (!kept) co_return;  // its owner is gone: so is the toast's level
+  PromptTexts::Slot& slot = *kept;
   slot.world = &world;
   slot.tweens = tweens;
   slot.toast = toast;

@@ -56,6 +56,9 @@ class PromptTexts {
     PromptMode mode = PromptMode::Hide;
     float stay = 0;
     PromptStyle style;
+    // A waiting routine may outlive the slot's owner (it runs on the asker).
+    LifeToken life;
+    const LifeToken& Life() const { return life; }
   };
   PromptTexts();
   PromptTexts(const PromptTexts&) = delete;
