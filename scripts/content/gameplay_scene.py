@@ -10,7 +10,7 @@ the JSON, and run it from the repository root:
 """
 from content_io import level_records, write_content
 from ui_kit import (AMBER, BARK, CARD, CASH_PIECE_SIZE, DEEP, GM, LEAF, ORANGE, RED, ROUND_BUTTON, SAND, SHADE, WHITE,
-                    button, button_caption, cash_effect, command, icon, img, obj, panel, placed, rate_panel, round_button, rt,
+                    button, cash_effect, command, img, obj, panel, placed, rate_panel, round_button, round_face, rt,
                     settings_panel, stretch, templated, text_size_setting, txt, ui_template, write_templates)
 
 ME = "gameplay_scene.py"  # the script that writes this scene's own widget templates
@@ -305,7 +305,7 @@ def tutorial_button(name, sprite, amin, pos, size, color, caption, calls, with_t
              {"type": "Button", "onClick": on_click}]
     if with_trigger:
         comps.append({"type": "EventTrigger"})
-    kids = [icon(sprite, size=size * 0.5), button_caption(caption, size)]
+    kids = round_face(sprite, size, color, caption)
     if with_hand:
         kids.append(hand())
     return templated(ROUND_BUTTON, obj(name, comps, kids, active))

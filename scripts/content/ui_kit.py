@@ -75,7 +75,7 @@ def command(cmd):
 
 
 def ink(color):
-    """The colour of a label on a button of `color`: bark on the light amber, sand on the rest."""
+    """The colour of a label or an icon on a button of `color`: bark on the light amber, sand on the rest."""
     return BARK if color == AMBER else SAND
 
 
@@ -186,7 +186,7 @@ def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_
     `also` are further calls before and after it."""
     children = []
     if sprite:
-        children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55))
+        children.append(icon(sprite, size=min(rect["sizeDelta"]) * 0.55, color=ink(color)))
     if text:
         children.append(label(text, text_size, ink(color)))
     comps = [rect, img(color, radius), {"type": "Button", "onClick": (first or []) + send(cmd) + (also or [])}]
@@ -195,11 +195,17 @@ def button(name, cmd, rect, color=LEAF, text=None, sprite=None, radius=40, text_
 
 
 def round_button(name, cmd, sprite, amin, pos, size=150, color=LEAF, active=True, caption=None, send=command):
-    kids = [icon(sprite, size=size * 0.5)]
+    return templated(ROUND_BUTTON, obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)),
+                                              img(color, size / 2), {"type": "Button", "onClick": send(cmd)}],
+                                       round_face(sprite, size, color, caption), active))
+
+
+def round_face(sprite, size, color, caption=None):
+    """What a round button of `color` shows: its icon, and the word under it when it has one."""
+    kids = [icon(sprite, size=size * 0.5, color=ink(color))]
     if caption:
         kids.append(button_caption(caption, size))
-    return templated(ROUND_BUTTON, obj(name, [rt(amin=amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)),
-                                              img(color, size / 2), {"type": "Button", "onClick": send(cmd)}], kids, active))
+    return kids
 
 
 def button_caption(caption, size):

@@ -9,7 +9,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "scripts", "content"))
 
 import ui_kit  # noqa: E402
-from ui_kit import MARK, obj, placed, rt, stretch, txt, ui_template  # noqa: E402
+from ui_kit import MARK, WHITE, obj, placed, rt, stretch, txt, ui_template  # noqa: E402
 
 
 def expand(o, templates):
@@ -119,6 +119,51 @@ class ModalPanelTest(unittest.TestCase):
                     color = next(c["color"] for c in card["components"] if c["type"] == "Image")
                     self.assertIn(len(color), (7, 9), color)
                     self.assertTrue(len(color) == 7 or color[7:].upper() == "FF", color)
+
+
+def luminance(color):
+    """The relative luminance of "#RRGGBB" (an alpha after it is left out)."""
+    def channel(hex2):
+        c = int(hex2, 16) / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(color[i:i + 2]) for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def faces(o, path=""):
+    """(path, face colour, what is on it, its colour) for each icon and label on a button under `o`."""
+    for child in o.get("children", o.get("objects", [])):
+        here = path + "/" + child["name"]
+        comps = {c["type"]: c for c in child.get("components", [])}
+        face = comps.get("Image", {}).get("color")
+        if "Button" in comps and face and face[7:9].upper() != "00":  # a see-through button has no face
+            for part in child.get("children", []):
+                for c in part.get("components", []):
+                    # A white icon is a picture in its own colours (a coin), not a tinted shape.
+                    if part["name"] in ("Icon", "Label") and c["type"] in ("Image", "Text") and c["color"] != WHITE:
+                        yield here, face, part["name"], c["color"]
+        yield from faces(child, here)
+
+
+class ButtonFaceTest(unittest.TestCase):
+    # The orange buttons' sand ink (about 2.8:1) is the least that reads on a small
+    # screen outdoors; sand on amber (1.75:1) does not.
+    LEAST = 2.5
+
+    def test_every_icon_and_label_stands_out_of_its_button(self):
+        import gameplay_scene
+        import menu_scene
+        for module in (gameplay_scene, menu_scene):
+            found = list(faces(module.scene()))
+            self.assertTrue(any(what == "Icon" for _, _, what, _ in found), module.__name__)
+            for path, face, what, color in found:
+                with self.subTest(scene=module.__name__, button=path, part=what):
+                    self.assertGreaterEqual(contrast(color, face), self.LEAST, (color, face))
 
 
 if __name__ == "__main__":
