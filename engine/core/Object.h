@@ -33,6 +33,10 @@ class TransformWatcher {
  public:
   virtual void TransformChanged() = 0;  // position, rotation or scale took a new value
   virtual void ParentChanged() = 0;     // moved under another parent (or to the roots)
+  // Someone is about to take the transform as a starting point (a tween's start):
+  // what the watcher derives it from is applied now, so that a UI element not
+  // placed yet starts from its place instead of its parent's centre.
+  virtual void BeforeRead() {}
 
  protected:
   ~TransformWatcher() = default;

@@ -682,6 +682,8 @@ bool Tweens::Same(std::uint32_t index, std::uint32_t generation, std::uint32_t e
 
 void Tweens::Capture(Slot& s) {
   Object* o = IsTransformKind(s.kind) ? static_cast<Object*>(s.target) : nullptr;
+  if (o)
+    if (TransformWatcher* watcher = o->GetTransformWatcher()) watcher->BeforeRead();
   switch (s.kind) {
     case Kind::Move:
     case Kind::Jump: s.from = glm::vec4(o->Position(), 0); break;

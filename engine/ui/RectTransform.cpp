@@ -45,4 +45,8 @@ void RectTransform::ParentChanged() {
   UiDrawListChanged(GetWorld());
 }
 
+void RectTransform::BeforeRead() {
+  if (UiSystem* ui = GetWorld().GetService<UiSystem>()) ui->LayOutElement(GetWorld(), GetObject());
+}
+
 }  // namespace jp

@@ -12,7 +12,9 @@
 // something else moved the object since the last layout (a tween, or game code
 // placing a marker at a screen point), the layout keeps that position and
 // derives anchoredPosition from it instead; an anchoredPosition written since
-// the last layout wins over both.
+// the last layout wins over both. A tween that starts from the object's position
+// has the element placed first, so that an element never laid out yet (on a
+// panel just shown) moves from its own place, not from its parent's centre.
 #pragma once
 
 #include <array>
@@ -76,6 +78,7 @@ class RectTransform final : public Component, public TransformWatcher {
   // TransformWatcher
   void TransformChanged() override;
   void ParentChanged() override;
+  void BeforeRead() override;  // placed now, with the rects above it (UiSystem::LayOutElement)
 
  private:
   friend class UiSystem;

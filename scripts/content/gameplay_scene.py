@@ -321,13 +321,13 @@ def tutorial_layer():
                                  "onPointerDown": tut("CameraRotate") +
                                                   [tutorial_call("DeActivateHandGestor", TP + "/CameraMovePanel/Gesture")]}],
             # A hand that swipes sideways left of the race board, with its hint in the gap
-            # between the board and the action buttons.
-            [obj("Gesture", [rt(pos=(-116, 208), size=(160, 160))], [
-                obj("Hand", [rt(size=(160, 160)), img(WHITE, raycast=False, sprite="hand"),
+            # between the board and the action buttons; the two go together when the lesson is done.
+            [obj("Gesture", [stretch()], [
+                obj("Hand", [rt(pos=(-116, 208), size=(160, 160)), img(WHITE, raycast=False, sprite="hand"),
                              {"type": "TweenAnimation", "kind": "LocalMove", "endValue": [160, 0, 0], "relative": True,
                               "duration": 0.9, "ease": "InOutSine", "loops": -1, "loopType": "Yoyo", "realTime": True,
                               "autoplay": True}]),
-                obj("Hint", [rt(pos=(350, -145), size=(700, 72)), img(CARD, 36, raycast=False)],
+                obj("Hint", [rt(pos=(234, 63), size=(700, 72)), img(CARD, 36, raycast=False)],
                     [obj("Text", [stretch(10), txt("Drag here to look around", 46, SAND, bold=True)])])])]),
         floating_stick("JoysticMovePanel", TP),
         tutorial_button("PathOnButton", "icon_path", (0.5, 1), (-70, -80), 120, DEEP, "PATH", tut("PathOn")),

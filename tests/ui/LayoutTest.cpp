@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/tween/TweenAnimation.h"
 #include "tests/ui/UiFixture.h"
 
 namespace jp::test {
@@ -194,6 +195,56 @@ TEST_F(LayoutTest, AnElementUnderAHiddenPanelCanBePlacedBeforeItShows) {
   hud.SetActive(true);
   t.Step();
   EXPECT_EQ(target.Position(), placed);
+}
+
+// A hand that swipes sideways from its own place, offset in its parent: its move
+// starts where the layout puts it, whether its panel shows with the canvas or later.
+TEST_F(LayoutTest, AMoveTweenStartsWhereTheLayoutPlacesTheElement) {
+  Tweens tweens(t.world);
+  t.world.SetService<Tweens>(&tweens);
+  t.world.AddSystem(&tweens);
+  struct Case {
+    const char* what;
+    bool panelShownLater;
+    bool handShownLater;
+  };
+  const Case cases[] = {
+      {"shown with the canvas", false, false},
+      {"its panel shown later", true, false},
+      {"shown later in a shown panel", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& canvas = MakeCanvas();
+    Object& panel = MakeElement(canvas, "Panel", {{0.5f, 0}, {1, 0.8f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    if (c.panelShownLater) panel.SetActive(false);
+    Object& holder = MakeElement(panel, "Holder", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 210}, {160, 160}});
+    Object& hand = MakeElement(holder, "Hand", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 90}, {160, 160}});
+    if (c.handShownLater) hand.SetActive(false);
+    TweenAnimation& swipe = hand.AddComponent<TweenAnimation>();
+    swipe.kind = TweenAnimation::Kind::LocalMove;
+    swipe.endValue = {150, 0, 0, 0};
+    swipe.relative = true;
+    swipe.duration = 1;
+    swipe.ease = Ease::Linear;
+    swipe.Rebuild();
+    if (c.panelShownLater || c.handShownLater) {
+      t.Step();
+      panel.SetActive(true);
+      hand.SetActive(true);
+    }
+    const glm::vec2 start = Px({1440 - 120 - 300, 432 + 210 + 90});
+    for (const float seconds : {0.0f, 0.5f, 1.0f}) {
+      SCOPED_TRACE(seconds);
+      t.Step(seconds == 0 ? 1 : 30);
+      const glm::vec2 at = hand.GetComponent<RectTransform>()->ScreenRect().Center();
+      EXPECT_NEAR(at.x, start.x + Px({150 * seconds, 0}).x, 2.0f);
+      EXPECT_NEAR(at.y, start.y, 0.01f);
+    }
+    t.world.Destroy(&canvas);
+    t.Step();
+  }
+  t.world.RemoveSystem(&tweens);
 }
 
 TEST_F(LayoutTest, DrawListIsBackToFrontAcrossCanvasesAndSkipsWhatIsOff) {
