@@ -643,8 +643,10 @@ void World::UnloadScene(Scene& scene) {
 }
 
 void World::RunSceneOps() {
-  // Each operation is looked at once per frame; held loads wait for permission.
-  std::vector<std::shared_ptr<AsyncOperation>> ops;
+  // Each operation is looked at once per frame; held loads wait for permission. The two
+  // lists trade places, so a load held for seconds (the loading screen) allocates nothing.
+  std::vector<std::shared_ptr<AsyncOperation>> ops = std::move(runningOps_);
+  ops.clear();
   ops.swap(sceneOps_);
   for (auto& op : ops) {
     if (op->isDone) continue;
@@ -663,6 +665,8 @@ void World::RunSceneOps() {
     ActivateStaged(*op);
   }
   // Operations queued while these ran wait for the next frame.
+  ops.clear();
+  runningOps_ = std::move(ops);
 }
 
 int World::SubscribeSceneLoaded(LoadedHandler handler) {

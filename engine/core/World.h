@@ -217,6 +217,7 @@ class World {
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
+  std::vector<std::shared_ptr<AsyncOperation>> runningOps_;  // this frame's, kept for its capacity
   std::vector<Subscriber> subscribers_;
   int nextToken_ = 1;
   mutable int walking_ = 0;                 // ForEachObject calls under way
