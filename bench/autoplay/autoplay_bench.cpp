@@ -2,9 +2,10 @@
 // simulation time of a frame (median, p99, max) and its heap allocations, for
 // each level and for the screens between them. The frame budget is 0.33 ms of
 // simulation on one core, and a steady frame allocates nothing: "steady" leaves
-// out the first second of each stay in a level (its load and first runs), the
-// frame that loads a scene or a level, and the first second of a cut scene
-// (it builds its story text and camera path when it starts).
+// out the first second of each stay in a level or on the screens between them
+// (its load and first runs), the frames that read a scene file or load a level
+// and the second after them, and the first second of a cut scene (it builds its
+// story text and camera path when it starts).
 //
 //   ./build/bench/autoplay/bench_autoplay [--seed N] [--sites]
 //
@@ -65,7 +66,7 @@ class Probe : public jp::FrameProbe {
     const int key = CurrentKey();
     framesInKey_ = key == lastKey_ ? framesInKey_ + 1 : 0;
     lastKey_ = key;
-    steady_ = key >= 0 && framesInKey_ >= kSettleFrames;
+    steady_ = framesInKey_ >= kSettleFrames;
     if (sites_ && steady_) jp::bench::AllocationSites::StartFrame();
     allocsBefore_ = jp::bench::Allocations();
     physicsBefore_ = jp::bench::PhysicsAllocations();
@@ -77,8 +78,11 @@ class Probe : public jp::FrameProbe {
     const long long physicsAllocs = jp::bench::PhysicsAllocations() - physicsBefore_;
     const auto stay = CurrentStay(world);
     const bool cutScene = CutSceneShowing();
-    if (stay != lastStay_ || (cutScene && !cutScene_)) {  // this frame loaded something or started a cut scene
+    const std::uint64_t reads = world.ScenesRead();
+    // This frame read a scene, loaded something or started a cut scene.
+    if (stay != lastStay_ || reads != lastReads_ || (cutScene && !cutScene_)) {
       lastStay_ = stay;
+      lastReads_ = reads;
       framesInKey_ = 0;
       steady_ = false;
     }
@@ -100,6 +104,7 @@ class Probe : public jp::FrameProbe {
   int lastKey_ = -2;
   int framesInKey_ = 0;
   std::pair<const void*, const void*> lastStay_{nullptr, nullptr};
+  std::uint64_t lastReads_ = 0;
   bool steady_ = false;
   bool cutScene_ = false;
   long long allocsBefore_ = 0;

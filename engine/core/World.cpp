@@ -589,6 +589,7 @@ bool World::LoadSceneNow(int buildIndex, LoadMode mode) {
 bool World::StageScene(AsyncOperation& op) {
   std::string error;
   std::vector<std::unique_ptr<Object>> roots;
+  ++scenesRead_;
   if (!source_->BuildScene(op.buildIndex, *this, roots, error)) {
     log.Warning("cannot load scene " + std::to_string(op.buildIndex) + ": " + error);
     op.failed = true;

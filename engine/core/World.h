@@ -133,6 +133,8 @@ class World {
   Scene& KeptScene() { return *keptScene_; }
   // Loads a scene at once, outside the frame (the app's first scene, tests).
   bool LoadSceneNow(int buildIndex, LoadMode mode = LoadMode::Single);
+  // Scene files read so far, one a load: benchmarks leave the frames that read one out.
+  std::uint64_t ScenesRead() const { return scenesRead_; }
 
   using LoadedHandler = std::function<void(Scene&, LoadMode)>;
   using UnloadedHandler = std::function<void(Scene&)>;
@@ -218,6 +220,7 @@ class World {
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
   std::vector<std::shared_ptr<AsyncOperation>> runningOps_;  // this frame's, kept for its capacity
+  std::uint64_t scenesRead_ = 0;
   std::vector<Subscriber> subscribers_;
   int nextToken_ = 1;
   mutable int walking_ = 0;                 // ForEachObject calls under way

@@ -243,7 +243,7 @@ const CommandTable<MainMenueManager>& MainMenueManager::Commands() {
   return table;
 }
 
-void MainMenueManager::ButtonsClicked(std::string argu) {
+void MainMenueManager::ButtonsClicked(const std::string& argu) {
   GameManager::ClickFeedback(GetWorld());
   if (!Require(uIManagerMainMenue, *this, "uIManagerMainMenue")) return;
   // Any other text gets the click feedback only.
@@ -274,14 +274,14 @@ void MainMenueManager::Play(UIManagerMainMenue& ui) {
   }));
 }
 
-void MainMenueManager::PlaySound(std::string name) { GameManager::PlayNamedSound(GetWorld(), name); }
+void MainMenueManager::PlaySound(const std::string& name) { GameManager::PlayNamedSound(GetWorld(), name); }
 
 void MainMenueManager::PlayVibration() {
   if (!PlayerPrefsManager::vibration()) return;
   if (Vibration* vib = GetWorld().GetService<Vibration>()) vib->Vibrate(kClickVibrationMs);
 }
 
-void MainMenueManager::GiveRewards(std::string reward) {
+void MainMenueManager::GiveRewards(const std::string& reward) {
   if (reward != "RewardCoins") return;
   AddCash(kRewardCoins);
   Prompt("COINS REWARDED", 0.5f);
@@ -307,7 +307,7 @@ void MainMenueManager::SetVibration() {
     StoreToggleState(*ui, ui->vibration, "vibration", &PlayerPrefsManager::Setvibration);
 }
 
-void MainMenueManager::OpenLink(std::string url) { GameManager::OpenDeviceLink(GetWorld(), url); }
+void MainMenueManager::OpenLink(const std::string& url) { GameManager::OpenDeviceLink(GetWorld(), url); }
 
 Routine MainMenueManager::ShowPrompt(std::string_view message, bool IsShowORHidePermanent, bool IsShowThenHide,
                                      float delay) {

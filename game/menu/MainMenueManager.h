@@ -56,19 +56,19 @@ class MainMenueManager : public Component {
   void Initialize();
   // Click feedback, then the first row of the command table that matches `argu`
   // exactly; any other text gets the feedback only.
-  void ButtonsClicked(std::string argu);
+  void ButtonsClicked(const std::string& argu);
   // Every command ButtonsClicked answers, with its handler.
   static const CommandTable<MainMenueManager>& Commands();
-  void PlaySound(std::string name);
+  void PlaySound(const std::string& name);
   void PlayVibration();
   // "RewardCoins": 100 cash and a prompt; any other reward does nothing.
-  void GiveRewards(std::string reward);
+  void GiveRewards(const std::string& reward);
   // Adds `value` (negative to spend) to the stored cash and shows the stored total.
   void AddCash(int value);
   void SetMusic();
   void SetSound();
   void SetVibration();
-  void OpenLink(std::string url);
+  void OpenLink(const std::string& url);
 
   // --- carousel ---
   void AssignAllAnimalFaces();

@@ -549,7 +549,7 @@ void GameManager::PerformCommand(const std::string& argu) {
   if (const auto* command = Commands().Find(argu)) command->run(*this);
 }
 
-void GameManager::GiveRewards(std::string reward) {
+void GameManager::GiveRewards(const std::string& reward) {
   UiManager* ui = Require(uiManager, *this, "uiManager");
   if (!ui) return;
   if (reward == "RewardCoins100") {
@@ -589,16 +589,16 @@ void GameManager::OpenDeviceLink(World& world, const std::string& url) {
   if (UrlOpener* opener = world.GetService<UrlOpener>()) opener->Open(url);
 }
 
-void GameManager::OpenLink(std::string url) { OpenDeviceLink(GetWorld(), url); }
+void GameManager::OpenLink(const std::string& url) { OpenDeviceLink(GetWorld(), url); }
 
-void GameManager::PlaySound(std::string name) { PlayNamedSound(GetWorld(), name); }
+void GameManager::PlaySound(const std::string& name) { PlayNamedSound(GetWorld(), name); }
 
 void GameManager::PlayVibration() {
   if (!PlayerPrefsManager::vibration()) return;
   if (Vibration* vib = GetWorld().GetService<Vibration>()) vib->Vibrate(kClickVibrationMs);
 }
 
-void GameManager::RestartTween(std::string value) {
+void GameManager::RestartTween(const std::string& value) {
   if (Tweens* tweens = GetWorld().GetService<Tweens>()) tweens->RestartById(value);
 }
 

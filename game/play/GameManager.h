@@ -107,14 +107,14 @@ class GameManager : public Component {
   void PerformCommand(const std::string& argu);
   // Every command ButtonsClicked answers, with its handler.
   static const CommandTable<GameManager>& Commands();
-  void GiveRewards(std::string reward);
+  void GiveRewards(const std::string& reward);
   void SetMusic();
   void SetSound();
   void SetVibration();
-  void OpenLink(std::string url);
-  void PlaySound(std::string name);
+  void OpenLink(const std::string& url);
+  void PlaySound(const std::string& name);
   void PlayVibration();
-  void RestartTween(std::string value);
+  void RestartTween(const std::string& value);
   void LevelCompleteTest();
 
   // The audio player's named sound; nothing when the world has no audio player.
