@@ -5,6 +5,6 @@
 
 namespace jp {
 
-void DebuggerObj::Print(std::string words) { GetLog().Info(std::move(words)); }
+void DebuggerObj::Print(const std::string& words) { GetLog().Info(words); }
 
 }  // namespace jp

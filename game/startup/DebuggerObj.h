@@ -9,7 +9,7 @@ namespace jp {
 
 class DebuggerObj : public Component {
  public:
-  void Print(std::string words);
+  void Print(const std::string& words);
 };
 
 }  // namespace jp
