@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "engine/core/Object.h"
