@@ -1,6 +1,7 @@
 // Every template and level file under content/ builds with the game's own types,
-// so a prop template that no level uses yet cannot rot unnoticed; and the leaves of
-// every level are kept clear by the follow camera.
+// so a prop template that no level uses yet cannot rot unnoticed; the leaves of
+// every level are kept clear by the follow camera; and the hyena of hide the cub
+// prowls where the player finds it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/art/GameTextures.h"
+#include "game/guidance/PlayerMovementController.h"
 
 namespace jp::test {
 namespace {
@@ -80,6 +82,63 @@ TEST(ContentFilesTest, LeavesUpWhereTheCameraRidesKeepItOut) {
     EXPECT_FALSE(leaves.empty());
     physics.Uninstall(world);
   }
+}
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+
+// How close the straight leg from `a` to `b` comes to `p`, on the ground.
+float LegDistance(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+  const glm::vec2 from(a.x, a.z), leg = glm::vec2(b.x, b.z) - from, to = glm::vec2(p.x, p.z) - from;
+  const float along = glm::dot(leg, leg) > 0 ? glm::clamp(glm::dot(to, leg) / glm::dot(leg, leg), 0.0f, 1.0f) : 0.0f;
+  return glm::distance(to, along * leg);
+}
+
+// The player reaches the cub after a run or a walk of a minute or three, however long
+// they read the level's description first, and the hyena keeps walking all the while:
+// whatever the moment, it must be in sight near the cub and ahead of the player. So the
+// whole round stays close to the cub, on its far side from the player's start, and comes up
+// to it without walking over it. The hyena walks straight from point to point, so a
+// leg is farthest from the cub at one of its ends.
+TEST(ContentFilesTest, TheHyenasRoundKeepsCloseToTheCubAheadOfThePlayer) {
+  constexpr float kFarthest = 16, kClosest = 8, kNotOnTheCub = 3;
+  TextureLibrary textures;
+  AddGameTextures(textures);
+  ComponentRegistry registry;
+  RegisterAllTypes(registry, textures);
+  Content content(ContentDir(), registry);
+  std::string error;
+  TemplateRef t = content.LoadTemplate("levels/hide_the_cub.json", error);
+  ASSERT_TRUE(t) << error;
+  World world;
+  Object* level = world.Instantiate(*t);
+  ASSERT_NE(level, nullptr);
+  Object* hyena = level->Find("Hyena");
+  Object* cub = level->Find("Cub");
+  Object* spawn = level->Find("PlayerSpawn");
+  ASSERT_TRUE(hyena && cub && spawn);
+  const auto* walker = hyena->GetComponent<PlayerMovementController>();
+  ASSERT_NE(walker, nullptr);
+  ASSERT_FALSE(walker->HyenaWayPoint.empty());
+
+  // Where the hyena stands at the start, then its waypoints: the legs join each to the
+  // next and the last to the first waypoint again.
+  std::vector<glm::vec3> points{hyena->Position()};
+  for (const Ref<Object>& point : walker->HyenaWayPoint) {
+    ASSERT_TRUE(point) << "a waypoint of the hyena is missing";
+    points.push_back(point->Position());
+  }
+  const glm::vec3 at = cub->Position();
+  float closest = GroundDistance(points[0], at);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? std::string("where the hyena starts") : "waypoint " + std::to_string(i - 1));
+    EXPECT_LE(GroundDistance(points[i], at), kFarthest);
+    EXPECT_GE(GroundDistance(points[i], spawn->Position()), GroundDistance(at, spawn->Position()));
+    const glm::vec3& next = points[i + 1 < points.size() ? i + 1 : 1];
+    const float leg = LegDistance(points[i], next, at);
+    EXPECT_GE(leg, kNotOnTheCub) << "the leg on from here walks over the cub";
+    closest = std::min(closest, leg);
+  }
+  EXPECT_LE(closest, kClosest) << "the hyena never comes up to the cub";
 }
 
 }  // namespace
