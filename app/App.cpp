@@ -379,7 +379,9 @@ int App::Shutdown() {
 }
 
 // Where the player's animal stands and which way the camera looks, as a player sees them
-// (null outside a level): what a tool steering by the stick needs to aim the next leg.
+// (null outside a level): what a tool steering by the stick needs to aim the next leg,
+// whether it stands on something (a jump's landing) and whether the level is failing
+// (a fall into water) before its panel shows.
 nlohmann::json App::PlayerState() {
   const GameManager* gm = GameManager::Instance.Get();
   const AnimalController* animal = gm ? gm->ActivePlayer.Get() : nullptr;
@@ -390,7 +392,9 @@ nlohmann::json App::PlayerState() {
                           {"velocity", {v.x, v.y, v.z}},
                           {"yaw", YawOf(animal->GetObject().Forward())},
                           {"health", animal->Health().value},
-                          {"dead", animal->IsDead()}};
+                          {"dead", animal->IsDead()},
+                          {"grounded", animal->IsGrounded()},
+                          {"failing", gm->LevelFailing()}};
   const Camera* camera = FindActiveCamera(world_);
   state["cameraYaw"] = camera ? nlohmann::json(YawOf(camera->GetObject().Forward())) : nlohmann::json();
   return state;

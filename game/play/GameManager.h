@@ -68,6 +68,9 @@ class GameManager : public Component {
   // no panel over it. Keys and sticks reach the animal, and the pause key
   // pauses, only then. Unlike IsLevelStart, no mission clears it.
   bool InPlay() const;
+  // The level has been failed (water walked into): true from that moment, before
+  // its game-over panel shows, until the level is skipped.
+  bool LevelFailing() const { return ending_ == Ending::Failed; }
 
   // Stored integer properties. currentLevel reads ("currentLevel" mod levels) - 1,
   // the remainder taking the stored value's sign; -1 on a fresh store.

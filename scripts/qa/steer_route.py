@@ -21,14 +21,19 @@ Route file:
    "legs": [{"landmark": "to the old baobab", "through": [[8, 46], [13, 48, 1.0]]},
             {"landmark": "onto the stones, at a walk", "walk": true, "through": [[-1, 185, 0.8]]}],
    "after": 10}
-A leg may end on "then": script lines played standing, with the keys let go, once its
-last point is reached (a tap on the level, a key pressed, a wait for a cut scene); the
-run goes on from there. A point is [x, z] or [x, z, radius] in metres (radius 1.5 unless given): it is
+A leg may open on "jump_at": [x, z], a point where the animal, still running (W held),
+jumps (Space pressed): the frame it gets there is measured from the replayed run, the
+jump is waited out until the animal stands again, and the leg's "through" points (which
+it may then leave out) are aimed at from where it landed. A leg may end on "then": script
+lines played standing, with the keys let go, once its last point is reached (a tap on the
+level, a key pressed, a wait for a cut scene); the run goes on from there. A point is [x, z] or [x, z, radius] in metres (radius 1.5 unless given): it is
 reached once the animal stands that close to it. With "level_file" (under content/),
 the lines between the points that pass close to a tree, a rock or a thorn bush of
 the level are named before anything is played: running, the animal slides past them,
 but walking into one head on it stops. "after" is the game seconds the
-script waits with the keys let go, for the closing cut scene.
+script waits with the keys let go, for the closing cut scene. "opening" replaces the
+script lines before the keys go down (by default the cut scene skipped and the level's
+description played) for a level that opens on no cut scene.
 """
 import argparse
 import json
@@ -49,12 +54,13 @@ BIG_TURN = 20           # degrees of turn after which the run is aimed again soo
 SHORT = 0.6             # game seconds of that first short stretch
 CLEAR = 1.5             # metres between a route's line and a trunk's or rock's side (half of it the animal)
 TRIES = 12              # stretches one point may take before the route counts as blocked
+TAKEOFF = 2.0           # metres from a jump's point inside which the run is timed to the frame, not aimed
+LANDING = 6             # frames between looks at a jumping animal, to see whether it stands again
+LANDED_WITHIN = 3       # game seconds a jump may take (past a stream the animal comes down slowly)
 
-OPENING = [
-    "frames 40",
-    "tap-command SkipCutScene",
-    "frames 20",
-    "tap-command LevelDescriptionPlay",
+START = ["frames 40", "tap-command SkipCutScene", "frames 20", "tap-command LevelDescriptionPlay"]
+JUMP = ["key Space down", "frames 2", "key Space up"]
+KEYS_DOWN = [
     "key W down",
     "key LeftShift down",
     "# Steered like a gamepad player: the right stick turns the camera, and the animal runs where it looks.",
@@ -114,6 +120,8 @@ def where(state):
 
 def hurt(state):
     """Why the run so far is no good for the route, or None."""
+    if state["player"].get("failing"):
+        return "the level failed: a fall into the water"
     if state["player"]["dead"] or "Health decrease" in state["log"]:
         return "the animal was hurt (health %.0f)" % state["player"]["health"]
     for o in state["objects"]:
@@ -126,11 +134,17 @@ def seconds(frames):
     return f"{frames * FRAME:.2f}"
 
 
+def run(frames):
+    """A stretch of running, counted in frames: it ends even when the game stops under it
+    (the race table at the finish), and a jump is timed to the frame."""
+    return f"frames {frames}"
+
+
 class Steerer:
-    def __init__(self, game, stretch):
+    def __init__(self, game, stretch, opening=START):
         self.game = game
         self.stretch = stretch
-        self.lines = list(OPENING)
+        self.lines = list(opening) + KEYS_DOWN
         self.walking = False
         self.arrivals = []
 
@@ -177,10 +191,42 @@ class Steerer:
             longest = SHORT if big or speed < 0.8 * SPEED[self.walking] else self.stretch
             speed = max(speed, SPEED[self.walking])
             frames = max(3, round(min((distance - radius / 2) / speed, longest) / FRAME))
-            self.lines.append(f"wait {seconds(frames)}")
+            self.lines.append(run(frames))
             state = self.state()
         raise RouteError(f"'{landmark}': ({point[0]}, {point[1]}) not reached from ({x:.1f}, {z:.1f}) "
                          f"in {TRIES} stretches: something is in the way")
+
+    def jump(self, point, landmark):
+        """Runs on to `point` and presses Space the frame the animal gets there, W held; then
+        waits until the animal stands again, on ground or rock."""
+        state = self.state()
+        for _ in range(TRIES):
+            x, z = where(state)
+            v = state["player"]["velocity"]
+            speed = math.hypot(v[0], v[2])
+            distance = math.hypot(point[0] - x, point[1] - z)
+            # How far the point is along the way the animal runs: it is reached within half a frame's run.
+            ahead = ((point[0] - x) * v[0] + (point[1] - z) * v[2]) / speed if speed > 0.1 else distance
+            if ahead <= speed * FRAME / 2:
+                break
+            if distance > TAKEOFF:
+                big = self.aim(self.error(state, point), stand=False)
+                longest = SHORT if big or speed < 0.8 * SPEED[self.walking] else self.stretch
+                run_for = min((distance - TAKEOFF / 2) / max(speed, SPEED[self.walking]), longest)
+                self.lines.append(run(max(3, round(run_for / FRAME))))
+            else:
+                self.lines.append(run(max(1, round(ahead / max(speed, 0.1) / FRAME))))
+            state = self.state()
+        else:
+            raise RouteError(f"'{landmark}': the jump at ({point[0]}, {point[1]}) not reached from "
+                             f"({x:.1f}, {z:.1f}) in {TRIES} stretches")
+        self.arrivals.append((landmark + ", jumped", point, (x, z), state["frame"]))
+        self.lines += JUMP
+        for _ in range(round(LANDED_WITHIN / FRAME / LANDING)):
+            self.lines.append(f"frames {LANDING}")
+            if self.state()["player"]["grounded"]:
+                return
+        raise RouteError(f"'{landmark}': the animal has not landed {LANDED_WITHIN} s after its jump")
 
     @staticmethod
     def error(state, point):
@@ -192,7 +238,9 @@ class Steerer:
     def leg(self, leg):
         self.lines.append("# " + leg["landmark"])
         self.gait(bool(leg.get("walk", False)))
-        for p in leg["through"]:
+        if "jump_at" in leg:
+            self.jump(leg["jump_at"], leg["landmark"])
+        for p in leg.get("through", []):
             self.reach((p[0], p[1]), p[2] if len(p) > 2 else 1.5, leg["landmark"])
         if "then" in leg:
             self.stand_and_do(leg["then"])
@@ -231,7 +279,8 @@ def near_misses(route, level_file, clear):
     """The route's straight lines that pass closer than `clear` metres to a round obstacle: a
     walking animal that runs into one head on stops there."""
     obstacles = round_obstacles(level_file)
-    points = [(0.0, 0.0)] + [(p[0], p[1]) for leg in route["legs"] for p in leg["through"]]
+    points = [(0.0, 0.0)] + [(p[0], p[1]) for leg in route["legs"]
+                             for p in ([leg["jump_at"]] if "jump_at" in leg else []) + leg.get("through", [])]
     found = []
     for (ax, az), (bx, bz) in zip(points, points[1:]):
         dx, dz = bx - ax, bz - az
@@ -245,7 +294,7 @@ def near_misses(route, level_file, clear):
 
 
 def make(route, game, stretch):
-    steerer = Steerer(game, stretch)
+    steerer = Steerer(game, stretch, route.get("opening", START))
     for leg in route["legs"]:
         steerer.leg(leg)
     steerer.lines += ["key LeftShift up", "key W up", f"wait {route.get('after', 10)}"]
@@ -281,10 +330,12 @@ def trace(game, path):
     for i, line in enumerate(lines):
         if line.startswith("# ") and not line.startswith("# Made by"):
             landmark = line[2:]
-        if line.startswith("axis RightX") and line.split()[2] != "0":
+        turning = line.startswith("axis RightX") and line.split()[2] != "0"
+        if turning or line == JUMP[0]:
             state = game.play(lines[:i])
             x, z = where(state)
-            print(f"line {i + 1:4d}  ({x:7.1f}, {z:7.1f})  camera {state['player']['cameraYaw']:7.1f}  {landmark}")
+            what = f"camera {state['player']['cameraYaw']:7.1f}" if turning else "jump"
+            print(f"line {i + 1:4d}  ({x:7.1f}, {z:7.2f})  {what:14s}  {landmark}")
     state = game.play(lines)
     x, z = where(state)
     print(f"end        ({x:7.1f}, {z:7.1f})  hurt: {hurt(state)}")

@@ -289,6 +289,8 @@ TEST_F(StoryLevelTest, AMissedJumpFallsIntoTheWaterAndFailsTheLeap) {
   EXPECT_TRUE(Active(dump, "Canvas/LevelFailedPanel"));
   EXPECT_FALSE(Active(dump, "Canvas/LevelCompletePanel"));
   EXPECT_FALSE(Logged(dump, "Goal reached"));
+  // The route tool tells a fall from the dump, before the failed panel shows.
+  EXPECT_TRUE(dump["player"]["failing"]);
   EXPECT_EQ(dump["store"]["TotalCompletedLevels"]["value"], 6);  // progress unchanged
   EXPECT_EQ(dump["statics"]["CurrentLevel"], 6);
 }
