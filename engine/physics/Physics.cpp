@@ -945,6 +945,44 @@ Object* Physics::DeliverScreenTap(glm::vec2 screen) {
 
 namespace {
 
+constexpr btScalar kOnSurface = 1e-4f;  // metres: a ray starting this far inside a face starts on it
+
+// Where a ray segment enters a box collider, exactly: the fraction along from -> to and the
+// face's normal, or false when it misses it or starts inside it. Bullet's convex ray test
+// misses the faces of very long boxes (a level-long floor) now and then.
+bool RayEntersBox(const Body& body, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+  const btTransform& xf = body.object->getWorldTransform();
+  const btVector3 half = static_cast<const btBoxShape*>(body.shape.get())->getHalfExtentsWithMargin();
+  const btVector3 o = xf.invXform(from);
+  const btVector3 d = xf.getBasis().transpose() * (to - from);
+  btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (o[i] < -half[i] || o[i] > half[i]) return false;
+      continue;
+    }
+    const btScalar t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    const btScalar nearT = std::min(t1, t2), farT = std::max(t1, t2);
+    if (nearT > enter) {
+      enter = nearT;
+      axis = i;
+      side = d[i] > 0 ? -1 : 1;
+    }
+    exit = std::min(exit, farT);
+    if (enter > exit) return false;
+  }
+  // A ray from the surface hits it at once; one from deeper inside does not (as Bullet's).
+  const btScalar length = (to - from).length();
+  if (axis < 0 || enter > 1 || exit < 0 || enter * length < -kOnSurface) return false;
+  fraction = enter > 0 ? enter : btScalar(0);
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  normal = xf.getBasis() * local;
+  return true;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
       : ClosestRayResultCallback(from, to), filter(f) {
@@ -953,10 +991,24 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     // centimetre; feet set on the ground by a ray would bob by that much from frame to frame.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
+  // Boxes are tested here, exactly, and kept from Bullet's own test.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), filter);
+    Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!Passes(body, filter)) return false;
+    if (body->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    btScalar fraction;
+    btVector3 normal;
+    if (RayEntersBox(*body, m_rayFromWorld, m_rayToWorld, fraction, normal) && fraction < boxFraction) {
+      boxFraction = fraction;
+      boxBody = body;
+      boxNormal = normal;
+    }
+    return false;
   }
   const QueryFilter& filter;
+  mutable Body* boxBody = nullptr;  // the nearest box hit, if any
+  mutable btScalar boxFraction = 1;
+  mutable btVector3 boxNormal{0, 1, 0};
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -1036,6 +1088,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, const 
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
   RayCallback cb(from, to, filter);
   impl_->world.rayTest(from, to, cb);
+  if (cb.boxBody && (!cb.hasHit() || cb.boxFraction < cb.m_closestHitFraction))
+    return FillHit(hit, cb.boxBody, from.lerp(to, cb.boxFraction), cb.boxNormal, cb.boxFraction * maxDistance);
   return FillHit(hit, cb.hasHit() ? BodyOf(cb.m_collisionObject) : nullptr, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                  cb.m_closestHitFraction * maxDistance);
 }

@@ -162,6 +162,61 @@ TEST(KeptBodyTest, ServiceGoneBeforeItsSwitchedOffCollidersLeavesThemSafe) {
   t.Step(1);
 }
 
+// Rays meet boxes exactly where their faces are, however long the box: the ground probe of
+// an animal over a level-long floor missed it now and then, and the animal hung in the air.
+TEST(BoxRayTest, ALevelLongFloorIsHitEverywhereOnItsTopFace) {
+  PhysicsWorld w;
+  w.Make<BoxCollider>("Floor", {0, 0, 200}, Motion::Static, "Ground", false, [](BoxCollider& b, RigidBody*) {
+    b.size = {26, 1, 406.8f};
+    b.center = {0, -0.5f, 0};
+  });
+  int misses = 0, off = 0;
+  for (float z = 0.5f; z < 400; z += 0.37f)
+    for (float y : {0.3f, 1.27f})
+      for (float reach : {3.0f, 500.0f}) {
+        RaycastHit hit;
+        if (!w.physics.Raycast({{0, y, z}, {0, -1, 0}}, reach, hit)) ++misses;
+        else if (std::abs(hit.point.y) > 1e-4f || hit.normal.y < 0.999f) ++off;
+      }
+  EXPECT_EQ(misses, 0);
+  EXPECT_EQ(off, 0);
+}
+
+struct BoxRayCase {
+  const char* name;
+  glm::vec3 origin, direction;
+  bool hits;
+  float distance;
+  glm::vec3 normal;
+};
+
+class BoxRayCaseTest : public ::testing::TestWithParam<BoxRayCase> {};
+
+// A 2 m box at the origin, turned 30 degrees about Y.
+TEST_P(BoxRayCaseTest, HitsTheFaceItEnters) {
+  PhysicsWorld w;
+  BoxCollider& box = w.Box("Box", {0, 0, 0}, {2, 2, 2});
+  box.GetObject().SetEulerAngles({0, 30, 0});
+  box.SyncTransform();
+  const BoxRayCase& c = GetParam();
+  RaycastHit hit;
+  ASSERT_EQ(w.physics.Raycast({c.origin, c.direction}, 10, hit), c.hits);
+  if (!c.hits) return;
+  EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+  EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, BoxRayCaseTest,
+    ::testing::Values(BoxRayCase{"FromAbove", {0.3f, 3, 0.2f}, {0, -1, 0}, true, 2, {0, 1, 0}},
+                      BoxRayCase{"FromTheSideOfTheTurnedBox", {0, 0, -5}, {0, 0, 1}, true, 5 - 1 / std::cos(glm::radians(30.0f)),
+                                 {-0.5f, 0, -0.8660254f}},
+                      BoxRayCase{"FromItsSurface", {0, 1, 0}, {0, -1, 0}, true, 0, {0, 1, 0}},
+                      BoxRayCase{"FromInside", {0, 0, 0}, {0, -1, 0}, false, 0, {}},
+                      BoxRayCase{"PastItsCorner", {3, 0, -5}, {0, 0, 1}, false, 0, {}},
+                      BoxRayCase{"ShortOfIt", {0, 12, 0}, {0, -1, 0}, false, 0, {}}),
+    [](const ::testing::TestParamInfo<BoxRayCase>& info) { return std::string(info.param.name); });
+
 TEST_F(QueryTest, SphereAndCapsuleSweepsStopWhereTheShapeTouches) {
   RaycastHit hit;
   ASSERT_TRUE(w.physics.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100, hit));
