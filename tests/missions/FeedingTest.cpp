@@ -120,7 +120,7 @@ TEST(TreeShake, BeetlesFallByChanceAndATreeWithoutFruitLeavesTheEatButtonAlone) 
       EXPECT_EQ(fell, beetle->GetObject().GetComponent<EatBeetles>() != nullptr) << "a fallen beetle can be hit";
       fallen += fell ? 1 : 0;
     }
-    if (c.fallen >= 0) EXPECT_EQ(fallen, c.fallen);
+    if (c.fallen >= 0) { EXPECT_EQ(fallen, c.fallen); }
     EXPECT_EQ(g.IsOn(kEatButton), c.fruits > 0);
   }
 }
@@ -207,7 +207,7 @@ TEST(EatBeetles, AnAttackHitsABeetleOnceItsCoinFliesOnceAndItPaysOneCash) {
     hit.OnTriggerEntered(attack);  // still inside, or a second claw
     EXPECT_FLOAT_EQ(g.Cash(), before + 1);
     EXPECT_EQ(g.TextAt(kCashLabel), std::to_string(static_cast<int>(before) + 1));
-    if (withCoin) EXPECT_TRUE(coin->IsCoinGet) << "the coin is on its way to the counter";
+    if (withCoin) { EXPECT_TRUE(coin->IsCoinGet) << "the coin is on its way to the counter"; }
     g.StepSeconds(1.5f);
     EXPECT_FALSE(g.Find("Beetle0")) << "gone 0.2 s after the hit";
     EXPECT_FLOAT_EQ(g.Cash(), before + 1) << "the coin's arrival pays nothing more";

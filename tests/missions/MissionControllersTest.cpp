@@ -180,7 +180,7 @@ TEST(MissionControllers, ACutSceneStartsAfterTheMembersDelayAndTheGameplayPanelG
     GameScene& g = s.g;
     s.AddCutScenes();
     m.openCutScene(*s.mission);
-    if (std::string_view(m.name) != "HideTheCub") EXPECT_FALSE(g.IsOn(kGamePlay)) << "the gameplay panel goes at once";
+    if (std::string_view(m.name) != "HideTheCub") { EXPECT_FALSE(g.IsOn(kGamePlay)) << "the gameplay panel goes at once"; }
     g.StepSeconds(m.cutSceneDelay - kJustBefore);
     EXPECT_EQ(g.LogCount("Enable CutScene"), 0);
     g.StepSeconds(kJustAfter);

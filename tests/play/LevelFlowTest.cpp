@@ -281,7 +281,7 @@ TEST(InPlay, KeysMoveTheAnimalAndPauseOnlyInPlay) {
     g.store->SetInt(PlayerPrefsManager::kTutorialCompleted, 1);
     g.Start();
     g.Step(30);  // the animal settles on the ground
-    if (c.start) ASSERT_TRUE(g.Tap("LevelDescriptionPlay"));
+    if (c.start) { ASSERT_TRUE(g.Tap("LevelDescriptionPlay")); }
     c.then(g);
     Object& animal = g.Gm().ActivePlayer->GetObject();
     const glm::vec3 before = animal.Position();
