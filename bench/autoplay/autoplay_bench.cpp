@@ -48,8 +48,7 @@ int CurrentKey() { return jp::GameManager::Instance ? jp::PlayerPrefsManager::Cu
 // Whether one of the level's cut scenes is showing.
 bool CutSceneShowing() {
   const jp::GameManager* gm = jp::GameManager::Instance.Get();
-  const jp::CutScenes* cuts = gm ? gm->cutSceneManager.Get() : nullptr;
-  return cuts && cuts->IsShowing();
+  return gm && gm->CutSceneShowing();
 }
 
 // Changes when a scene or a level is loaded (a Restart too).

@@ -215,8 +215,7 @@ Ref<Object> LeaderBoard::PanelObject(const Ref<LeaderBoardUIPositions>& panel) {
 namespace {
 bool CutSceneShowing() {
   const GameManager* gm = GameManager::Instance.Get();
-  const CutScenes* cuts = gm ? gm->cutSceneManager.Get() : nullptr;
-  return cuts && cuts->IsShowing();
+  return gm && gm->CutSceneShowing();
 }
 }  // namespace
 

@@ -150,7 +150,7 @@ bool GameManager::InPlay() const {
   if (!started_ || ending_ != Ending::None || !ui || GetWorld().time.TimeScale() <= 0) return false;
   const LevelTutorial* tutorial = tutorialGamePlay.Get();
   if (!IsOn(ui->gamePlay.GamePlaypanel) && !(tutorial && tutorial->ControlsShown())) return false;
-  if (const CutScenes* cuts = cutSceneManager.Get(); cuts && cuts->IsShowing()) return false;
+  if (CutSceneShowing()) return false;
   for (const Ref<Object>* panel :
        {&ui->levelPaused.PausedPanel, &ui->gamePlay.SettingsPanel, &ui->RateUsPanel, &ui->RespawnPanel,
         &ui->AdPopUp.PathAdpanel, &ui->AdPopUp.TaskCompleteRewardPanel, &ui->LevelDescriptionPanel,
@@ -426,7 +426,7 @@ void GameManager::GiveControlsBack() {
   // A mission that hid the controls for its reward panel may not bring them back
   // itself (hide the cub): play goes on, so the player must be able to move.
   if (!started_ || ending_ != Ending::None || PlayerPrefsManager::IsTutorialCompleted() != 1) return;
-  if (const CutScenes* cuts = cutSceneManager.Get(); cuts && cuts->IsShowing()) return;
+  if (CutSceneShowing()) return;
   Show(uiManager->gamePlay.GamePlaypanel, true, "gamePlay.GamePlaypanel");
 }
 

@@ -45,6 +45,11 @@ class GameManager : public Component {
   bool IsLevelStart = false;
   Ref<jp::UiManager> uiManager;
   Ref<CutScenes> cutSceneManager;  // looked up at creation; may be empty
+  // One of the level's cut scenes is on screen.
+  bool CutSceneShowing() const {
+    const CutScenes* cuts = cutSceneManager.Get();
+    return cuts && cuts->IsShowing();
+  }
   Ref<LevelTutorial> tutorialGamePlay;
   std::vector<std::shared_ptr<const jp::LevelManager>> LevelManager;  // index = level index
   std::vector<TemplateRef> AllPlayers;  // index = character ID
